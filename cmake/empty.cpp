@@ -1,0 +1,1 @@
+// Placeholder for a library whose sources come with a later change.

@@ -1,6 +1,7 @@
 #pragma once
 // Plain 2D value types shared by the whole engine. y grows upwards.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace eng {
@@ -15,7 +16,11 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
     constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr bool operator==(const Vec2&) const = default;
+    [[nodiscard]] float length() const { return std::sqrt(x * x + y * y); }
+    [[nodiscard]] float distance(Vec2 o) const { return (*this - o).length(); }
 };
 
 struct Size {

@@ -49,7 +49,13 @@ std::int64_t getInt64(const JValue& obj, const char* key, std::int64_t def) {
     if (!m) return def;
     if (m->IsInt64()) return m->GetInt64();
     if (m->IsUint64()) return static_cast<std::int64_t>(m->GetUint64());
-    if (m->IsDouble() && std::isfinite(m->GetDouble())) return static_cast<std::int64_t>(m->GetDouble());
+    if (m->IsDouble() && std::isfinite(m->GetDouble())) {
+        // Out-of-range doubles clamp: a plain cast would be undefined.
+        double d = m->GetDouble();
+        if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+        if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(d);
+    }
     return def;
 }
 
@@ -57,8 +63,9 @@ std::uint64_t getUint64(const JValue& obj, const char* key, std::uint64_t def) {
     const JValue* m = member(obj, key);
     if (!m) return def;
     if (m->IsUint64()) return m->GetUint64();
-    if (m->IsInt64()) return static_cast<std::uint64_t>(m->GetInt64());
+    if (m->IsInt64()) return m->GetInt64() < 0 ? def : static_cast<std::uint64_t>(m->GetInt64());  // no wrap-around
     if (m->IsDouble() && std::isfinite(m->GetDouble()) && m->GetDouble() >= 0) {
+        if (m->GetDouble() >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
         return static_cast<std::uint64_t>(m->GetDouble());
     }
     return def;

@@ -1,6 +1,28 @@
-#include "engine/base/Log.h"
+// The program: options, then the headless host runs the engine until it is told to stop.
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessHost.h"
 
-int main() {
-    eng::log("varno: nothing to run yet");
-    return 0;
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    eng::HostOptionsResult parsed = eng::parseHostOptions(argc, argv);
+    if (parsed.help) {
+        std::printf("%s\n", eng::hostUsage().c_str());
+        return 0;
+    }
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "varno: %s\n%s\n", parsed.error.c_str(), eng::hostUsage().c_str());
+        return 2;
+    }
+    int code = 2;
+    {
+        eng::HeadlessHost host(parsed.options);
+        if (!host.setUp()) {
+            std::fprintf(stderr, "varno: %s\n", host.error().c_str());
+        } else {
+            code = host.run(nullptr);  // no application object yet: an empty scene
+        }
+    }
+    eng::shutDownEngine();
+    return code;
 }

@@ -1,0 +1,177 @@
+#include "engine/action/ActionManager.h"
+
+#include "engine/action/Action.h"
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ActionManager::~ActionManager() {
+    auto targets = std::move(m_targets);
+    m_targets.clear();
+    m_order.clear();
+    targets.clear();
+}
+
+ActionManager::TargetEntry* ActionManager::find(const Node* target) {
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? nullptr : &it->second;
+}
+
+const ActionManager::TargetEntry* ActionManager::find(const Node* target) const {
+    auto it = m_targets.find(target);
+    return it == m_targets.end() ? nullptr : &it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    auto [it, inserted] = m_targets.try_emplace(target);
+    TargetEntry& e = it->second;
+    if (inserted) {
+        e.target = target;
+        e.paused = paused;
+        e.order = m_nextOrder++;
+        m_order.push_back(target);
+    }
+    e.actions.emplace_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    TargetEntry* e = find(action->getOriginalTarget());
+    if (!e) return;
+    for (auto& a : e->actions) {
+        if (a.get() == action) {
+            RefPtr<Action> keep = std::move(a);
+            a.reset();
+            keep->stop();
+            break;
+        }
+    }
+    if (m_updating == 0) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    TargetEntry* e = find(target);
+    if (!e) return;
+    for (auto& a : e->actions) {
+        if (a && a->getTag() == tag) {
+            RefPtr<Action> keep = std::move(a);
+            a.reset();
+            keep->stop();
+            break;
+        }
+    }
+    if (m_updating == 0) compact();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
+    TargetEntry* e = find(target);
+    if (!e) return;
+    for (std::size_t i = 0; i < e->actions.size(); ++i) {
+        auto& a = e->actions[i];
+        if (a && a->getTag() == tag) {
+            RefPtr<Action> keep = std::move(a);
+            a.reset();
+            keep->stop();
+            e = find(target);  // stop() may have changed the table
+            if (!e) break;
+        }
+    }
+    if (m_updating == 0) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    TargetEntry* e = find(target);
+    if (!e) return;
+    std::vector<RefPtr<Action>> actions;
+    actions.swap(e->actions);
+    e->actions.clear();
+    for (auto& a : actions)
+        if (a) a->stop();
+    if (m_updating == 0) compact();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<const Node*> order = m_order;
+    for (const Node* t : order) removeAllActionsFromTarget(t);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    const TargetEntry* e = find(target);
+    if (!e) return nullptr;
+    for (const auto& a : e->actions)
+        if (a && a->getTag() == tag && !a->isDone()) return a.get();
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const TargetEntry* e = find(target);
+    if (!e) return 0;
+    return static_cast<std::size_t>(std::count_if(e->actions.begin(), e->actions.end(),
+                                                  [](const RefPtr<Action>& a) { return a && !a->isDone(); }));
+}
+
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    std::size_t n = 0;
+    for (const auto& [t, e] : m_targets) n += getNumberOfRunningActionsInTarget(t);
+    return n;
+}
+
+void ActionManager::pauseTarget(const Node* target) {
+    if (TargetEntry* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(const Node* target) {
+    if (TargetEntry* e = find(target)) e->paused = false;
+}
+
+void ActionManager::compact() {
+    bool any = false;
+    for (auto it = m_targets.begin(); it != m_targets.end();) {
+        auto& acts = it->second.actions;
+        acts.erase(std::remove_if(acts.begin(), acts.end(), [](const RefPtr<Action>& a) { return !a; }), acts.end());
+        if (acts.empty()) {
+            it = m_targets.erase(it);
+            any = true;
+        } else {
+            ++it;
+        }
+    }
+    if (any) {
+        m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
+                                     [this](const Node* t) { return m_targets.find(t) == m_targets.end(); }),
+                      m_order.end());
+    }
+}
+
+void ActionManager::update(float dt) {
+    ++m_updating;
+    const std::vector<const Node*> order = m_order;  // targets added meanwhile wait a frame
+    for (const Node* t : order) {
+        TargetEntry* e = find(t);
+        if (!e || e->paused || e->actions.empty()) continue;
+        // Keep the target alive while its actions run: a call may remove it.
+        RefPtr<Node> keep(e->target);
+        const std::size_t count = e->actions.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            e = find(t);
+            if (!e || e->paused || i >= e->actions.size()) break;
+            RefPtr<Action> action = e->actions[i];
+            if (!action) continue;
+            action->step(dt);
+            e = find(t);
+            if (!e || i >= e->actions.size()) break;
+            if (e->actions[i] == action && action->isDone()) {
+                e->actions[i].reset();
+                action->stop();
+            }
+        }
+    }
+    --m_updating;
+    if (m_updating == 0) compact();
+}
+
+} // namespace eng

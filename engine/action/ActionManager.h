@@ -1,0 +1,56 @@
+#pragma once
+// Steps the running actions once per frame: targets in the order they got their first action,
+// each target's actions in the order they were run. Actions and callbacks may stop actions
+// (their own included), run new ones (stepped from the next frame) and remove their target.
+#include "engine/action/Action.h"
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Retains the action and starts it on the target. Paused targets keep their actions frozen.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, const Node* target);      // the first with the tag
+    void removeAllActionsByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAllActions();
+    [[nodiscard]] Action* getActionByTag(int tag, const Node* target) const;
+    [[nodiscard]] std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    [[nodiscard]] std::size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+
+    void update(float dt);
+
+private:
+    struct TargetEntry {
+        Node* target = nullptr;  // not owned; retained while its actions are stepped
+        std::vector<RefPtr<Action>> actions;  // null slots are removed actions, compacted later
+        bool paused = false;
+        std::uint64_t order = 0;
+    };
+    void compact();
+    TargetEntry* find(const Node* target);
+    const TargetEntry* find(const Node* target) const;
+
+    std::unordered_map<const Node*, TargetEntry> m_targets;
+    std::vector<const Node*> m_order;  // targets in order of their first action
+    std::uint64_t m_nextOrder = 0;
+    int m_updating = 0;
+};
+
+} // namespace eng

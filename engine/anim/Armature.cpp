@@ -1,0 +1,268 @@
+#include "engine/anim/Armature.h"
+
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+const char* const kStepName = "eng.armatures";
+constexpr float kEpsilon = 1e-3f;  // frame counts accumulate float error over many small steps
+
+std::vector<Armature*>& liveArmatures() {
+    static std::vector<Armature*> v;
+    return v;
+}
+} // namespace
+
+// --- animation ---------------------------------------------------------------------------------
+
+void ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
+    const ArmatureData* data = m_armature->getArmatureData();
+    if (!data) return;  // an empty armature plays nothing, quietly
+    int index = data->movementIndex(movement);
+    if (index < 0) {
+        log("Armature %s: no movement '%s'", data->name.c_str(), movement.c_str());
+        return;
+    }
+    m_list.clear();
+    start(index, durationTo, loop);
+}
+
+void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
+    const ArmatureData* data = m_armature->getArmatureData();
+    if (!data) return;
+    if (index < 0 || index >= static_cast<int>(data->movements.size())) {
+        log("Armature %s: no movement %d", data->name.c_str(), index);
+        return;
+    }
+    m_list.clear();
+    start(index, durationTo, loop);
+}
+
+void ArmatureAnimation::playWithNames(const std::vector<std::string>& movements, int durationTo, bool loop) {
+    const ArmatureData* data = m_armature->getArmatureData();
+    if (!data) return;
+    std::vector<int> list;
+    for (const auto& name : movements) {
+        int index = data->movementIndex(name);
+        if (index >= 0) {
+            list.push_back(index);
+        } else {
+            log("Armature %s: no movement '%s'", data->name.c_str(), name.c_str());
+        }
+    }
+    if (list.empty()) return;
+    m_list = std::move(list);
+    m_listPos = 0;
+    m_listLoop = loop;
+    start(m_list[0], durationTo, 0);
+}
+
+void ArmatureAnimation::start(int index, int durationTo, int loop) {
+    const ArmatureData* data = m_armature->getArmatureData();
+    m_movement = &data->movements[static_cast<std::size_t>(index)];
+    m_loop = loop < 0 ? m_movement->loop : loop != 0;
+    m_blend = durationTo < 0 ? m_movement->blendFrames : durationTo;
+    m_frame = 0.f;
+    m_lastFired = -1;
+    m_playing = true;
+    m_paused = false;
+    m_complete = false;
+    m_startPending = true;
+    ++m_generation;
+    m_armature->updatePose();
+}
+
+void ArmatureAnimation::stop() {
+    ++m_generation;
+    m_playing = false;
+    m_complete = true;
+    m_list.clear();
+}
+
+void ArmatureAnimation::pause() { m_paused = true; }
+void ArmatureAnimation::resume() { m_paused = false; }
+
+const std::string& ArmatureAnimation::getCurrentMovementID() const {
+    static const std::string none;
+    return m_movement ? m_movement->name : none;
+}
+
+int ArmatureAnimation::getCurrentFrameIndex() const { return static_cast<int>(std::floor(m_frame + kEpsilon)); }
+
+int ArmatureAnimation::getMovementCount() const {
+    const ArmatureData* data = m_armature->getArmatureData();
+    return data ? static_cast<int>(data->movements.size()) : 0;
+}
+
+bool ArmatureAnimation::hasMovement(const std::string& movement) const {
+    const ArmatureData* data = m_armature->getArmatureData();
+    return data && data->movementIndex(movement) >= 0;
+}
+
+void ArmatureAnimation::setSpeedScale(float scale) { m_speed = std::isfinite(scale) && scale > 0.f ? scale : 0.f; }
+
+bool ArmatureAnimation::fireMovement(MovementEventType type) {
+    if (!m_movementCallback) return true;
+    std::uint64_t gen = m_generation;
+    MovementCallback cb = m_movementCallback;  // the callback may replace itself
+    cb(m_armature, type, m_movement->name);
+    return gen == m_generation;
+}
+
+bool ArmatureAnimation::fireEvents(int upToFrame) {
+    std::uint64_t gen = m_generation;
+    int current = getCurrentFrameIndex();
+    for (const FrameEventData& e : m_movement->events) {
+        if (e.frame <= m_lastFired || e.frame > upToFrame) continue;
+        m_lastFired = std::max(m_lastFired, e.frame);
+        if (!m_frameCallback) continue;
+        Bone* bone = m_armature->getBone(e.bone);
+        FrameEventCallback cb = m_frameCallback;
+        cb(bone, e.text, e.frame, current);
+        if (gen != m_generation) return false;
+    }
+    m_lastFired = std::max(m_lastFired, upToFrame);
+    return true;
+}
+
+void ArmatureAnimation::playNextInList() {
+    ++m_listPos;
+    if (m_listPos >= m_list.size()) {
+        if (!m_listLoop) {
+            m_list.clear();
+            return;
+        }
+        m_listPos = 0;
+    }
+    std::vector<int> list = m_list;  // start() keeps the list; it is only cleared by play()
+    start(list[m_listPos], -1, 0);
+}
+
+void ArmatureAnimation::update(float dt) {
+    if (!m_playing || m_paused || !m_movement) return;
+    std::uint64_t gen = m_generation;
+    if (m_startPending) {
+        m_startPending = false;
+        if (!fireMovement(MovementEventType::Start)) return;
+        if (!fireEvents(0)) return;  // events on the first frame
+    }
+    m_frame += dt * kFramesPerSecond * m_speed;
+    const auto length = static_cast<float>(m_movement->duration);
+    if (!m_loop) {
+        if (m_frame + kEpsilon < length) {
+            m_armature->updatePose();
+            fireEvents(getCurrentFrameIndex());
+            return;
+        }
+        m_frame = length;
+        m_armature->updatePose();
+        if (!fireEvents(m_movement->duration)) return;
+        m_playing = false;
+        bool more = !m_list.empty() && (m_listPos + 1 < m_list.size() || m_listLoop);
+        m_complete = !more;
+        if (!fireMovement(MovementEventType::Complete)) return;
+        if (more && gen == m_generation) playNextInList();
+        else m_list.clear();
+        return;
+    }
+    while (m_frame + kEpsilon >= length) {
+        if (!fireEvents(m_movement->duration)) return;
+        m_frame -= length;
+        m_lastFired = -1;
+        if (!fireMovement(MovementEventType::LoopComplete)) return;
+    }
+    m_armature->updatePose();
+    fireEvents(getCurrentFrameIndex());
+}
+
+// --- armature ----------------------------------------------------------------------------------
+
+Armature* Armature::create(const std::string& name) {
+    auto* a = new (std::nothrow) Armature();
+    return finishCreate(a, a && a->initWithName(name));
+}
+
+bool Armature::initWithName(const std::string& name) {
+    m_armatureName = name;
+    setName(name);
+    m_data = ArmatureDataManager::getInstance().getArmatureData(name);
+    if (!m_data) {
+        log("Armature: unknown armature '%s'", name.c_str());
+    } else {
+        setContentSize(m_data->size);
+        for (const BoneData& bd : m_data->bones) {
+            auto* bone = new (std::nothrow) Bone();
+            if (!bone) return false;
+            bone->autorelease();
+            bone->setName(bd.name);
+            bone->m_armature = this;
+            if (bd.parentIndex >= 0) bone->m_parentBone = m_bones[static_cast<std::size_t>(bd.parentIndex)];
+            if (!bd.display.empty()) {
+                bone->m_display = Sprite::create(bd.display);
+                if (bone->m_display) bone->addChild(bone->m_display);
+            }
+            addChild(bone);
+            m_bones.push_back(bone);
+        }
+        updatePose();
+    }
+    liveArmatures().push_back(this);
+    Director& director = Director::getInstance();
+    if (!director.hasFrameStep(kStepName)) director.setFrameStep(FramePhase::Armatures, kStepName, &Armature::stepAll);
+    return true;
+}
+
+Armature::~Armature() {
+    auto& live = liveArmatures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+Bone* Armature::getBone(const std::string& name) const {
+    for (Bone* b : m_bones) {
+        if (b->getName() == name) return b;
+    }
+    return nullptr;
+}
+
+void Armature::updatePose() {
+    if (!m_data) return;
+    const MovementData* mov = m_animation.m_movement;
+    const float frame = m_animation.m_frame;
+    Vec2 origin = getAnchorPointInPoints();
+    for (std::size_t i = 0; i < m_bones.size(); ++i) {
+        const BoneData& bd = m_data->bones[i];
+        Bone* bone = m_bones[i];
+        BoneKeyFrame pose;
+        pose.position = bd.position;
+        if (mov) {
+            for (const BoneTrack& t : mov->tracks) {
+                if (t.boneIndex == static_cast<int>(i)) {
+                    pose = t.sample(frame);
+                    break;
+                }
+            }
+        }
+        Vec2 parent = bone->m_parentBone ? bone->m_parentBone->m_displayPosition : Vec2{};
+        bone->m_displayPosition = parent + pose.position;
+        bone->setPosition(origin + bone->m_displayPosition);
+        bone->setRotation(pose.rotation);
+        bone->setScale(pose.scale.x, pose.scale.y);
+        bone->setOpacity(static_cast<std::uint8_t>(pose.opacity));
+    }
+}
+
+void Armature::stepAll(float dt) {
+    // Armatures created or removed by callbacks during the walk: the snapshot keeps it valid.
+    std::vector<RefPtr<Armature>> snapshot(liveArmatures().begin(), liveArmatures().end());
+    for (const auto& a : snapshot) {
+        if (a->getReferenceCount() == 0 || !a->isRunning() || a->isPaused()) continue;
+        a->m_animation.update(dt);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// Scheduled functions: per-frame updates of nodes and timed callbacks (repeating or one-shot).
+// All of them run in one list, in registration order, once per frame. A callback may unschedule
+// itself or others, schedule new ones (first run next frame) and release its own target: the
+// target is retained for the duration of its callback.
+#include "engine/base/Ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float dt)>;
+    static constexpr unsigned kForever = 0;
+
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Calls node->update(dt) every frame (not while the node is paused). Twice = once.
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+    [[nodiscard]] bool isUpdateScheduled(const Node* node) const;
+
+    // fn every interval seconds (<= 0: every frame); the first call after delay when delay >= 0,
+    // otherwise after interval; times calls in total (kForever: no end). The key names the
+    // schedule within its target (target may be nullptr: a global schedule); an existing
+    // schedule with the same target and key is replaced. The target is not retained between
+    // calls: its destructor (for nodes) or the owner must unschedule it.
+    void schedule(Callback fn, Ref* target, float interval, unsigned times, float delay, const std::string& key,
+                  bool paused = false);
+    void scheduleOnce(Callback fn, Ref* target, float delay, const std::string& key);
+    void unschedule(const std::string& key, const Ref* target);
+    void unscheduleAllForTarget(const Ref* target);  // updates too
+    void unscheduleAll();
+    [[nodiscard]] bool isScheduled(const std::string& key, const Ref* target) const;
+
+    // A paused target's callbacks and update are skipped and their time does not run.
+    void pauseTarget(const Ref* target);
+    void resumeTarget(const Ref* target);
+    [[nodiscard]] bool isTargetPaused(const Ref* target) const;
+
+    // One frame: every live entry registered before this call, in registration order.
+    void update(float dt);
+
+    // A unique key for an unnamed schedule.
+    [[nodiscard]] static std::string makeKey();
+    [[nodiscard]] std::size_t size() const;
+
+private:
+    struct Entry {
+        Ref* target = nullptr;
+        Node* updateNode = nullptr;  // set for per-frame node updates
+        Callback fn;
+        std::string key;
+        float interval = 0.f;
+        float delay = -1.f;
+        unsigned remaining = kForever;  // calls left, kForever: endless
+        double elapsed = 0.0;
+        bool firstDone = false;
+        bool dead = false;
+    };
+    void removeIf(const std::function<bool(const Entry&)>& pred);
+    void compact();
+    void runEntry(std::size_t index, float dt);
+
+    std::vector<Entry> m_entries;  // registration order; dead entries removed between frames
+    std::unordered_set<const Ref*> m_paused;
+    int m_updating = 0;
+    bool m_needsCompact = false;
+};
+
+} // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+// The headless program: parses the options, sets up the engine (resource root, writable
+// directory, platform bridge, virtual clock at the real time), launches the application and runs
+// frames of 1/60 s as fast as the machine allows, feeding the input script between frames.
+//
+// Script timing: commands are read at the input step of a frame (after the scene swap), so a tap
+// finds the nodes of the scene that is running then. Each input command (tap, touch, key; also a
+// tap whose node is missing, which only logs) takes that frame; "wait S" lets round(S * 60)
+// frames pass; "log" takes none. The run stops at the end of the frame that reads "quit", at
+// Director::end(), after --frames N frames, or, without --frames, kDefaultFrames frames after the
+// script's last command.
+#include "engine/platform/InputScript.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Application;
+
+struct HostOptions {
+    bool headless = false;
+    std::optional<std::uint64_t> frames;  // --frames N
+    std::string scriptPath;               // --script FILE
+    std::string resDir;                   // --res DIR
+    std::string saveDir;                  // --save-dir DIR
+    std::string deviceId;                 // --device-id TEXT
+    bool offline = false;                 // --offline
+};
+
+struct HostOptionsResult {
+    HostOptions options;
+    std::string error;  // empty on success
+    bool help = false;  // --help was given
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+// Parses argv (argv[0] skipped). Unknown options and missing or bad values are errors.
+[[nodiscard]] HostOptionsResult parseHostOptions(int argc, const char* const* argv);
+[[nodiscard]] HostOptionsResult parseHostOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string hostUsage();
+// $XDG_DATA_HOME/varno, else ~/.local/share/varno.
+[[nodiscard]] std::string defaultSaveDir();
+
+class HeadlessHost {
+public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+    static constexpr std::uint64_t kDefaultFrames = 600;
+
+    explicit HeadlessHost(HostOptions options);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Configures the engine and reads the script. False (with error()) on a bad script or an
+    // unreadable script file; nothing runs then.
+    bool setUp();
+    [[nodiscard]] const std::string& error() const { return m_error; }
+
+    // Launches app (nullptr: an empty scene) and runs the frames. Returns the exit code.
+    int run(Application* app);
+
+    // The pieces of run, for tests: launch, then frames one by one.
+    bool launch(Application* app);
+    // One frame with the script's commands for it. False once the run is over.
+    bool runFrame();
+    void enterBackground();
+    void enterForeground();
+
+    [[nodiscard]] std::uint64_t framesRun() const { return m_framesRun; }
+    [[nodiscard]] const HostOptions& options() const { return m_options; }
+
+private:
+    void executeCommands();
+    bool isOver() const;
+
+    HostOptions m_options;
+    std::string m_error;
+    std::vector<ScriptCommand> m_script;
+    std::size_t m_next = 0;          // next command
+    std::uint64_t m_waitFrames = 0;  // frames left of the current wait
+    std::uint64_t m_framesRun = 0;
+    std::uint64_t m_scriptEndFrame = 0;
+    bool m_scriptDone = false;
+    bool m_quit = false;
+    Application* m_app = nullptr;  // not owned; outlives run()
+    bool m_inBackground = false;
+};
+
+} // namespace eng

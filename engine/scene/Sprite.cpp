@@ -1,0 +1,52 @@
+#include "engine/scene/Sprite.h"
+
+namespace eng {
+
+Sprite* Sprite::create() {
+    auto* s = new (std::nothrow) Sprite();
+    return finishCreate(s, s && s->init());
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* s = new (std::nothrow) Sprite();
+    return finishCreate(s, s && s->initWithFile(file));
+}
+
+bool Sprite::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    init();
+    setTexture(file);
+    return true;  // a missing file still makes a (blank) sprite
+}
+
+void Sprite::setTexture(const std::string& file) {
+    m_texturePath = file;
+    m_texture.reset(TextureCache::getInstance().addImage(file));
+    Size s = m_texture ? m_texture->getSize() : Size{};
+    m_textureRect = {0.f, 0.f, s.width, s.height};
+    setContentSize(s);
+}
+
+void Sprite::setTextureRect(const Rect& r) {
+    m_textureRect = r;
+    setContentSize(r.size);
+}
+
+Node* Sprite::createCloneInstance() const { return Sprite::create(); }
+
+void Sprite::copyPropertiesFrom(const Node& source) {
+    Node::copyPropertiesFrom(source);
+    if (const auto* s = dynamic_cast<const Sprite*>(&source)) {
+        m_texturePath = s->m_texturePath;
+        m_texture = s->m_texture;
+        m_textureRect = s->m_textureRect;
+        m_flippedX = s->m_flippedX;
+        m_flippedY = s->m_flippedY;
+    }
+}
+
+} // namespace eng

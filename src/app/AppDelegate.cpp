@@ -1,0 +1,84 @@
+#include "app/AppDelegate.h"
+
+#include "BuildSettings.h"
+#include "core/AndroidHelper.h"
+#include "core/Cipher.h"
+#include "core/ClientLogic.h"
+#include "core/CryptXXTEA.h"
+#include "core/GameUtils.h"
+#include "core/LoginScene.h"
+#include "core/SplashScene.h"
+#include "core/SystemLoadScene.h"
+#include "core/UIManager.h"
+#include "data/Campaign.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "views/HallScene.h"
+
+#include <cstring>
+
+namespace {
+constexpr float kDesignWidth = 960.f;
+constexpr float kDesignHeight = 640.f;
+}
+
+void AppDelegate::setupContextAttrs() {
+    eng::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    eng::GLView::setContextAttrs(attrs);
+}
+
+bool AppDelegate::onLaunched() {
+    eng::Director& director = eng::Director::getInstance();
+    if (director.getGLView() == nullptr) {
+        director.setGLView(eng::GLView::create("Varno"));
+    }
+    director.setDisplayStats(false);
+    director.getGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedHeight);
+
+    CryptXXTEA::getInstance()->setXXTEAKeyAndSign(
+        build_settings::kResKey, static_cast<int>(std::strlen(build_settings::kResKey)), build_settings::kResSign,
+        static_cast<int>(std::strlen(build_settings::kResSign)));
+
+    // Built here and handed on; the cipher keeps only the expanded key.
+    coAesSetKey(buildSaveKeyText(AndroidHelper::getDeviceID()).c_str());
+
+    GameUtils::winSize = director.getWinSize();
+
+    registerScenes();
+    Singleton<ClientLogic>::instance()->ChangeState(GAME_STATE_SPLASH);
+    return true;
+}
+
+void AppDelegate::onEnterBackground() {
+    eng::Director::getInstance().stopAnimation();
+    eng::Audio::getInstance().pauseBackgroundMusic();
+    Singleton<Campaign>::instance()->saveDiamond();
+}
+
+void AppDelegate::onEnterForeground() {
+    eng::Director::getInstance().startAnimation();
+    eng::Audio::getInstance().resumeBackgroundMusic();
+}
+
+void AppDelegate::registerScenes() {
+    using Kind = UIManager::SceneKind;
+    UIManager::setSceneFactory(Kind::Splash, {.create = [] { return static_cast<eng::Scene*>(SplashScene::create()); },
+                                              .setup = nullptr});
+    UIManager::setSceneFactory(Kind::Login, {.create = [] { return static_cast<eng::Scene*>(LoginScene::create()); },
+                                             .setup = nullptr});
+    UIManager::setSceneFactory(Kind::SystemLoad,
+                               {.create = [] { return static_cast<eng::Scene*>(SystemLoadScene::create()); },
+                                .setup = nullptr});
+    UIManager::setSceneFactory(
+        Kind::Hall, {.create = [] { return static_cast<eng::Scene*>(HallScene::create()); },
+                     .setup = [](eng::Scene* scene, void* msg) {
+                         static_cast<HallScene*>(scene)->setupView(static_cast<const __L2E_SHOW_HALL*>(msg));
+                     }});
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A one-shot animation from a studio file: plays the timeline "play" once and removes itself
+// from its parent at the end. Create it empty, then fill it with initWithRes or initUplevel.
+#include "engine/scene/Node.h"
+
+#include <string>
+
+class EffectNode : public eng::Node {
+public:
+    // Autoreleased, empty; null only when the node cannot be initialised.
+    static EffectNode* create();
+
+    // Builds the effect of the studio file, centred on this node's origin. Returns 1.
+    int initWithRes(const std::string& path);
+
+    // The level-up banner "csb/za/levelup.csb", centred on the screen (GameUtils::winSize halved)
+    // within this node, its "bg_img/level_img/level_atlas" showing the level. Returns 1.
+    int initUplevel(int level);
+
+    // Removes the effect from its parent (the end of "play").
+    void removeOff();
+
+    void update(float dt) override;
+
+protected:
+    EffectNode() = default;
+
+private:
+    // Loads the file, runs its timeline on the tree and plays "play" once. The tree is returned
+    // (already a child) for the caller to place and fill.
+    eng::Node* build(const std::string& path);
+};

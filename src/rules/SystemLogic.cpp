@@ -1,0 +1,196 @@
+#include "rules/SystemLogic.h"
+
+// The frame of the hall rules: the entry actions of the splash and login states, the hall tick,
+// the network check and the exit. The loading is in SystemLogicLoad.cpp, the hall snapshot and
+// the reward rule in SystemLogicHall.cpp; the feature handlers follow below.
+
+#include "core/ClientLogic.h"
+#include "core/TimeManager.h"
+#include "data/Campaign.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+
+#include <cstring>
+
+namespace {
+
+void send(void* msg) { Singleton<ClientLogic>::instance()->pass2Engine(msg); }
+
+void sendService(int id) {
+    ServiceRequest req{.id = id};
+    Singleton<ClientLogic>::instance()->pass2Service(&req);
+}
+
+// The exit paths keep what the next launch needs: the pending timed events (a no-op until they
+// have been read, so an exit from the login screen wipes nothing) and the free-diamond clock.
+void saveBeforeExit() {
+    Singleton<TimeManager>::instance()->saveData();
+    Singleton<Campaign>::instance()->saveDiamond();
+}
+
+} // namespace
+
+void SystemLogic::showSplash() {
+    eng::log("SystemLogic::showSplash");
+    L2EMessage msg{.id = 0};
+    send(&msg);
+}
+
+void SystemLogic::showLogo() {
+    L2EMessage msg{.id = 1};
+    send(&msg);
+}
+
+void SystemLogic::logic(float dt) {
+    if (m_campaign == nullptr || !m_campaign->addDiamond(dt)) {
+        return;
+    }
+    m_campaign->enableFreeDiamond();
+    const auto core = m_campaign->getCoreData();
+    __L2E_UPDATE_FREE_DIAMOND msg{.id = 152, .result = 0, .state = core.free_diamond_state,
+                                  .onlineDuration = core.online_duration};
+    send(&msg);
+}
+
+void SystemLogic::checkNet() { sendService(0); }
+
+void SystemLogic::responseNetCheck(__S2C_CHECK_CONNECT msg) {
+    // Only the low byte of the answer counts; read it as a byte, not as a bool.
+    unsigned char lowByte = 0;
+    std::memcpy(&lowByte, &msg.connected, 1);
+    __L2E_UPDATE_NET_STATE answer{.id = 2, .connected = lowByte != 0 ? 1 : 0};
+    send(&answer);
+}
+
+void SystemLogic::clickExit() {
+    saveBeforeExit();
+    sendService(1);
+}
+
+void SystemLogic::exitApp() {
+    saveBeforeExit();
+    eng::Director::getInstance().end();
+}
+
+// Feature handlers arrive feature by feature; each empty one is marked.
+
+void SystemLogic::showHallHero() {}  // not built yet
+void SystemLogic::selEquipPos(__E2L_SEL_EQUIP_POS /*msg*/) {}  // not built yet
+void SystemLogic::uplevelCurrEquip() {}  // not built yet
+void SystemLogic::upgradeCurrEquip() {}  // not built yet
+void SystemLogic::selEquipItem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::buyEquipItem(__E2L_BUY_EQUIP_ITEM /*msg*/) {}  // not built yet
+void SystemLogic::showSweepItem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::startSweepItem(__E2L_START_ITEM_SWEEP /*msg*/) {}  // not built yet
+void SystemLogic::showHallPet() {}  // not built yet
+void SystemLogic::selPetPos(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::uplevelCurrPet() {}  // not built yet
+void SystemLogic::addFightPet(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::removeFightPet(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::showHallPetOffer() {}  // not built yet
+void SystemLogic::getAllOfferCD() {}  // not built yet
+void SystemLogic::refreshOptBoardOffer() {}  // not built yet
+void SystemLogic::openBoardOffer(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::addOfferPet(__E2L_ADD_OFFER_PET /*msg*/) {}  // not built yet
+void SystemLogic::removeOfferPet(__E2L_REMOVE_OFFER_PET /*msg*/) {}  // not built yet
+void SystemLogic::takeBoardOffer(__E2L_TAKE_BOARD_OFFER /*msg*/) {}  // not built yet
+void SystemLogic::takeOfferReward(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::buyOffer(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::refreshBoardOffer() {}  // not built yet
+void SystemLogic::workOfferOver(int /*slot*/) {}  // not built yet
+void SystemLogic::updateAllOfferCD(__T2L_UPDATE_OFFER_ALL_CD /*msg*/) {}  // not built yet
+void SystemLogic::showHallHolySword() {}  // not built yet
+void SystemLogic::selSword(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::setFightSword() {}  // not built yet
+void SystemLogic::uplevelSword() {}  // not built yet
+void SystemLogic::showHallArms() {}  // not built yet
+void SystemLogic::selArms(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::uplevelArms() {}  // not built yet
+void SystemLogic::assembleGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::fillGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::removeGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::showFillGemBoard(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::showHallProv() {}  // not built yet
+void SystemLogic::confirmProvStage() {}  // not built yet
+void SystemLogic::confirmProvFighter() {}  // not built yet
+void SystemLogic::provFight() {}  // not built yet
+void SystemLogic::provEndFight() {}  // not built yet
+void SystemLogic::provEndWin() {}  // not built yet
+void SystemLogic::provEndLose() {}  // not built yet
+void SystemLogic::provReset() {}  // not built yet
+void SystemLogic::provBuyTicket(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::provRefreshReset() {}  // not built yet
+void SystemLogic::showHallAbyss() {}  // not built yet
+void SystemLogic::showHallArena() {}  // not built yet
+void SystemLogic::getArenaCD() {}  // not built yet
+void SystemLogic::showArenaDivision() {}  // not built yet
+void SystemLogic::startMatchOpp() {}  // not built yet
+void SystemLogic::arenaMatchRobot() {}  // not built yet
+void SystemLogic::buyArenaTicket() {}  // not built yet
+void SystemLogic::takeArenaReward() {}  // not built yet
+void SystemLogic::restoreArenaTicket(__T2L_COMMON /*msg*/) {}  // not built yet
+void SystemLogic::updateArenaTicketCD(__T2L_COMMON /*msg*/) {}  // not built yet
+void SystemLogic::refreshArenaReward() {}  // not built yet
+void SystemLogic::updateArenaRank() {}  // not built yet
+void SystemLogic::matchArenaOpponent() {}  // not built yet
+void SystemLogic::showBuyVIT() {}  // not built yet
+void SystemLogic::buyVIT() {}  // not built yet
+void SystemLogic::showHallBuyVIT() {}  // not built yet
+void SystemLogic::getVITCD() {}  // not built yet
+void SystemLogic::restoreVIT(__T2L_COMMON /*msg*/) {}  // not built yet
+void SystemLogic::resetVITBuyCount() {}  // not built yet
+void SystemLogic::updateVITCD(__T2L_COMMON /*msg*/) {}  // not built yet
+void SystemLogic::showHallCastle() {}  // not built yet
+void SystemLogic::showJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::changeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::activeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::changeName(__E2L_CHANGE_NAME /*msg*/) {}  // not built yet
+void SystemLogic::triggerOpenLayer(__E2L_TRIGGER_OPEN_LAYER /*msg*/) {}  // not built yet
+void SystemLogic::triggerSetupHero() {}  // not built yet
+void SystemLogic::triggerPassNpc(__E2L_TRIGGER_PASS_NPC /*msg*/) {}  // not built yet
+void SystemLogic::triggerCreateMonster(__E2L_TRIGGER_CREATE_MONSTER /*msg*/) {}  // not built yet
+void SystemLogic::triggerKillMonster(__E2L_TRIGGER_KILL_MONSTER /*msg*/) {}  // not built yet
+void SystemLogic::triggerFightVictory() {}  // not built yet
+void SystemLogic::triggerClickButton(__E2L_TRIGGER_CLICK_BUTTON /*msg*/) {}  // not built yet
+void SystemLogic::triggerUnlockFunc(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::plotComplete(__E2L_COMPLETE_PLOT /*msg*/) {}  // not built yet
+void SystemLogic::nextDialog() {}  // not built yet
+void SystemLogic::takeEverydayBound() {}  // not built yet
+void SystemLogic::showEveryday() {}  // not built yet
+void SystemLogic::showCampaignActive() {}  // not built yet
+void SystemLogic::campaignActiveJump(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::takeCampaignActiveBound(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::takeCampaignActiveBoxBound(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::showCampaignBoundMission() {}  // not built yet
+void SystemLogic::takeFreeDiamond() {}  // not built yet
+void SystemLogic::takeCampaignMissionReward(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::campaignMissionJump(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::refreshEveryday() {}  // not built yet
+void SystemLogic::refreshCampaignActive() {}  // not built yet
+void SystemLogic::resetFreeDiamond() {}  // not built yet
+void SystemLogic::showLucky() {}  // not built yet
+void SystemLogic::drawNormal() {}  // not built yet
+void SystemLogic::drawSpecial() {}  // not built yet
+void SystemLogic::drawSpecialTen() {}  // not built yet
+void SystemLogic::getLuckyCD() {}  // not built yet
+void SystemLogic::buyLuckySpecialTicket(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::restoreDrawNormal() {}  // not built yet
+void SystemLogic::restoreDrawSpecial() {}  // not built yet
+void SystemLogic::updateLuckyCD(__T2L_UPDATE_LUCKY_CD /*msg*/) {}  // not built yet
+void SystemLogic::showHallShop(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::showNovice() {}  // not built yet
+void SystemLogic::showVIP() {}  // not built yet
+void SystemLogic::showDiscount() {}  // not built yet
+void SystemLogic::showShop(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::showFirstRecharge() {}  // not built yet
+void SystemLogic::takeFirstRecharge() {}  // not built yet
+void SystemLogic::buyShopPackage(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::takePackageBound(int /*itemId*/) {}  // not built yet
+void SystemLogic::showShopPackageDetail(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::showVIPDetail(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
+void SystemLogic::takeVipBound() {}  // not built yet
+void SystemLogic::vipJumpRecharge() {}  // not built yet
+void SystemLogic::getDiscountState() {}  // not built yet
+void SystemLogic::addVipLoginDay() {}  // not built yet
+void SystemLogic::closeDiscount() {}  // not built yet
+void SystemLogic::uplevelVip(int /*oldLevel*/, int /*newLevel*/) {}  // not built yet

@@ -1,0 +1,402 @@
+#include "rules/SystemLogic.h"
+
+// The hall snapshot (showHall), the first hall entry (HallIn), the reward rule shared by every
+// granting handler, and the two pages the loading and the first hall entry may open on their
+// own: the timed discount and the daily sign-in.
+
+#include "core/ClientLogic.h"
+#include "core/GameUtils.h"
+#include "core/StringData.h"
+#include "core/TimeUtil.h"
+#include "data/Account.h"
+#include "data/Arena.h"
+#include "data/Arms.h"
+#include "data/Campaign.h"
+#include "data/Equip.h"
+#include "data/HolySword.h"
+#include "data/Lucky.h"
+#include "data/Pet.h"
+#include "data/PetOffer.h"
+#include "data/PlotMission.h"
+#include "data/Proving.h"
+#include "data/Shop.h"
+#include "data/VIP.h"
+#include "data/VIT.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+void send(void* msg) { Singleton<ClientLogic>::instance()->pass2Engine(msg); }
+
+void sendTime(int id, int value = 0) {
+    TimeRequest req{.id = id, .value = value};
+    Singleton<ClientLogic>::instance()->pass2Time(&req);
+}
+
+void sendTip(int code, bool flag) {
+    __L2E_UPDATE_HALL_TIP msg{.id = 118, .tip = code, .flag = static_cast<std::int8_t>(flag ? 1 : 0)};
+    send(&msg);
+}
+
+// A row of a keyed configuration map, or an empty row: lookups never insert.
+template <class Map>
+typename Map::mapped_type rowOf(const Map& map, int id) {
+    const auto it = map.find(id);
+    return it == map.end() ? typename Map::mapped_type{} : it->second;
+}
+
+// L2E 116 after an experience gain; on a level-up the equipment hints are recomputed first.
+void sendExpRecord(Account* accountModel, Equip* equip, int levelBefore) {
+    const __ACCOUNT_DATA account = accountModel->getData();
+    const int rows = static_cast<int>(accountModel->uplevelConfigMap.size());
+    __L2E_UPDATE_EXP msg;
+    msg.id = 116;
+    msg.level = account.level;
+    if (account.level >= rows) {
+        msg.expProgress = 100;
+        msg.expSpan = 100;
+    } else {
+        const int previous = account.level > 1 ? rowOf(accountModel->uplevelConfigMap, account.level - 1).exp_thres : 0;
+        msg.expProgress = account.exp - previous;
+        msg.expSpan = rowOf(accountModel->uplevelConfigMap, account.level).exp_thres - previous;
+    }
+    msg.levelUp = account.level > levelBefore ? 1 : 0;
+    msg.hp = account.hp;
+    msg.attack = account.attack;
+    msg.defence = account.defence;
+    msg.crit = account.crit;
+    msg.deCrit = account.de_crit;
+    msg.force = accountModel->getForce();
+    if (msg.levelUp != 0) {
+        equip->checkTip(account.level);
+    }
+    send(&msg);
+}
+
+
+// The image of one reward kind as the items-got list and the content previews show it; empty for
+// a kind outside the table.
+std::string rewardIcon(int type, int itemId, const Arms* arms, const Equip* equip, const Pet* pet) {
+    const auto common = [](const std::string& file) { return GameUtils::format("ui/common/%s", file.c_str()); };
+    switch (type) {
+    case BOUND_GOLD: return common("drop-16.png");
+    case BOUND_DIAMOND: return common("drop-17.png");
+    case BOUND_VIT: return common("tilibiao.png");
+    case BOUND_STONE: return common("hunshi.png");
+    case BOUND_FAME: return common("shengwang.png");
+    case BOUND_PROV_TICKET: return common("saodangquan.png");
+    case BOUND_GEM: return common(rowOf(arms->gemConfigMap, itemId).icon);
+    case BOUND_EQUIP_ITEM: return common(rowOf(equip->equipItemConfigMap, itemId).icon);
+    case BOUND_PET_FRAGMENT: return common(rowOf(pet->petConfigMap, itemId).icon);
+    case BOUND_NORMAL_TICKET: return GameUtils::format("ui/lucky/%s", "chouqu1.png");
+    case BOUND_SPECIAL_TICKET: return GameUtils::format("ui/lucky/%s", "chouqu2.png");
+    default: return {};
+    }
+}
+
+// Item and contents of the discount package (L2E 56 and 162 share the layout): one diamond
+// content for an item of diamonds, else the rows of its package, at most the record's room.
+template <class Record>
+void fillDiscountRecord(Record& msg, int itemId, const Shop* shop, const Arms* arms, const Equip* equip,
+                        const Pet* pet) {
+    const __SHOP_CONFIG item = shop->getShopConfig(itemId);
+    msg.itemId = itemId;
+    msg.packageImg = item.package_img;
+    msg.titleImg = item.title_img;
+    msg.price = item.price;
+    if (item.bound_type == 1) {
+        msg.contentCount = 1;
+        msg.contentIcon[0] = GameUtils::format("ui/common/%s", "drop-17.png");
+        msg.contentAmount[0] = item.bound_count;
+        return;
+    }
+    std::vector<int> rows;
+    shop->getPackageById(item.bound_id, rows);
+    const int count = std::min<int>(static_cast<int>(rows.size()), kDiscountContents);
+    msg.contentCount = count;
+    for (int i = 0; i < count; ++i) {
+        const __SHOP_PACKAGE_CONFIG row = rowOf(shop->getPackageMap(), rows[i]);
+        msg.contentIcon[i] = rewardIcon(row.bound_type, row.bound_id, arms, equip, pet);
+        msg.contentAmount[i] = row.bound_count;
+    }
+}
+
+// The sign-in calendar of L2E 51 and 137: icons of kinds 1 to 9 are bare file names (the panel
+// adds the folder), a pet fragment carries the pet's own name.
+void fillEverydayRecord(__L2E_SHOW_EVERYDAY& msg, const Campaign* campaign, const Arms* arms,
+                        const Equip* equip, const Pet* pet) {
+    const auto core = campaign->getCoreData();
+    msg.state = core.everyday_state;
+    msg.day = core.everyday_id;
+    const auto text = [](const char* key) { return StringData::shared()->stringFromKey(key); };
+    for (int day = 1; day <= kEverydayDays; ++day) {
+        const auto row = rowOf(campaign->everydayConfigMap, day);
+        const int i = day - 1;
+        msg.count[i] = row.bound_count;
+        switch (row.bound_type) {
+        case BOUND_GOLD: msg.icon[i] = "jinbi1.png"; msg.name[i] = text("gold"); break;
+        case BOUND_DIAMOND: msg.icon[i] = "zuanshi1.png"; msg.name[i] = text("diamond"); break;
+        case BOUND_VIT: msg.icon[i] = "tilibiao.png"; msg.name[i] = text("VIT"); break;
+        case BOUND_STONE: msg.icon[i] = "hunshi.png"; msg.name[i] = text("stone"); break;
+        case BOUND_FAME: msg.icon[i] = "shengwang.png"; msg.name[i] = text("fame"); break;
+        case BOUND_PROV_TICKET: msg.icon[i] = "saodangquan.png"; msg.name[i] = text("prov_ticket"); break;
+        case BOUND_GEM:
+            msg.icon[i] = rowOf(arms->gemConfigMap, row.bound_id).icon;
+            msg.name[i] = text("gem");
+            break;
+        case BOUND_EQUIP_ITEM:
+            msg.icon[i] = rowOf(equip->equipItemConfigMap, row.bound_id).icon;
+            msg.name[i] = text("equip_item_fragment");
+            break;
+        case BOUND_PET_FRAGMENT: {
+            const auto petRow = rowOf(pet->petConfigMap, row.bound_id);
+            msg.icon[i] = petRow.icon;
+            msg.name[i] = petRow.name;
+            break;
+        }
+        case BOUND_NORMAL_TICKET:
+            msg.icon[i] = GameUtils::format("ui/lucky/%s", "chouqu1.png");
+            msg.name[i] = text("normal_draw_ticket");
+            break;
+        case BOUND_SPECIAL_TICKET:
+            msg.icon[i] = GameUtils::format("ui/lucky/%s", "chouqu2.png");
+            msg.name[i] = text("special_draw_ticket");
+            break;
+        default: break;
+        }
+    }
+    msg.activeTip = campaign->getActiveTip() != 0;
+    msg.boundTip = campaign->getBoundTip() != 0;
+}
+
+constexpr int kDiscountOpenHour[2] = {11, 17};
+constexpr int kDiscountCloseHour[2] = {14, 21};
+constexpr int kDiscountLongest = 1800;  // seconds
+
+} // namespace
+
+void SystemLogic::showHall() {
+    const __ACCOUNT_DATA account = m_account->getData();
+
+    __L2E_SHOW_HALL msg;
+    msg.id = 40;
+    msg.force = m_account->getForce();
+    msg.level = account.level;
+    msg.headIcon = rowOf(m_account->jobConfigMap, account.curr_job).head_icon;
+    msg.name = account.name;
+    msg.gold = account.gold;
+    msg.diamond = account.diamond;
+    msg.vit = m_vit->getTotalVIT();
+    msg.vitCap = m_vit->getMaxBaseVIT();
+    for (int func = 1; func <= kHallFunctionCount; ++func) {
+        // A function without a saved entry reads as unlocked; inserting one here would make a
+        // later unlock address an element past the end of "unlock.json".
+        msg.unlockState[func - 1] = rowOf(m_account->unlockDataMap, func).lock;
+        msg.unlockEffect[func - 1] = rowOf(m_account->unlockConfigMap, func).lock_type;
+    }
+    msg.tips[0] = m_vip->getTip();
+    msg.tips[1] = m_equip->getTip();
+    msg.tips[2] = m_pet->getTip();
+    msg.tips[3] = m_holySword->getTip();
+    msg.tips[4] = m_arms->getTip();
+    msg.tips[5] = m_petOffer->getTip();
+    msg.tips[6] = m_lucky->getTip();
+    msg.tips[7] = m_campaign->getTip();
+    const auto campaign = m_campaign->getCoreData();
+    msg.freeDiamondSec = campaign.online_duration;
+    msg.freeDiamondState = campaign.free_diamond_state;
+    msg.discountOpen = m_shop->getCoreData().discount_state != 0;
+    msg.popLayerId = m_popLayerId;
+    send(&msg);
+
+    if (m_vit->getBaseVIT() < m_vit->getMaxBaseVIT()) {
+        sendTime(1, 120);
+    }
+    const auto arena = m_arena->getCoreData();
+    if (arena.ticket_count < arena.max_ticket_count) {
+        sendTime(14, 3600);
+    }
+}
+
+void SystemLogic::HallIn() {
+    // Ascending function id, up to the first one whose unlock animation is still to play.
+    for (const auto& [funcId, entry] : m_account->unlockDataMap) {
+        if (entry.lock != 2) continue;
+        if (entry.unlock_id != 0) {
+            m_toHall = true;
+            __L2E_UNLOCK_FUNC msg{.id = 132, .funcId = entry.unlock_id};
+            send(&msg);
+            return;
+        }
+        break;
+    }
+    if (!m_toHall) {
+        m_toHall = true;
+        return;
+    }
+    if (m_everydayShow == 1 && m_plotMission->getPlotFileId() == 0 &&
+        m_campaign->getCoreData().everyday_state == 1) {
+        m_everydayShow = 2;
+        showCampaignEveryday();
+    }
+}
+
+
+void SystemLogic::grantBoundByType(int type, int itemId, int count, __L2E_SHOW_GET& got, int index,
+                                   bool withExp) {
+    if (index < 0 || index >= kShowGetEntries) {
+        eng::log("grantBoundByType: entry %d outside the list", index);
+        return;
+    }
+    got.count[index] = count;
+    const auto text = [](const char* key) { return StringData::shared()->stringFromKey(key); };
+
+    got.icon[index] = rewardIcon(type, itemId, m_arms, m_equip, m_pet);
+    switch (type) {
+    case BOUND_GOLD: {
+        m_account->changeGold(count);
+        got.name[index] = text("gold");
+        __L2E_UPDATE_GOLD msg{.id = 113, .gold = m_account->getData().gold};
+        send(&msg);
+        break;
+    }
+    case BOUND_DIAMOND: {
+        m_account->changeDiamond(count);
+        got.name[index] = text("diamond");
+        __L2E_UPDATE_DIAMOND msg{.id = 114, .diamond = m_account->getData().diamond};
+        send(&msg);
+        break;
+    }
+    case BOUND_VIT: {
+        m_vit->addPlusVIT(count);
+        got.name[index] = text("VIT");
+        __L2E_UPDATE_VIT msg{.id = 115, .vit = m_vit->getTotalVIT(), .vitCap = m_vit->getMaxBaseVIT()};
+        send(&msg);
+        break;
+    }
+    case BOUND_STONE:
+        m_holySword->addStone(count);
+        m_holySword->checkTip(m_account->getData().gold);
+        got.name[index] = text("stone");
+        sendTip(3, m_holySword->getTip() != 0);
+        break;
+    case BOUND_FAME:
+        m_account->changeFame(count);
+        m_arms->checkTip(m_account->getData().fame);
+        got.name[index] = text("fame");
+        sendTip(4, m_arms->getTip() != 0);
+        break;
+    case BOUND_PROV_TICKET:
+        m_proving->addTicket(count);
+        got.name[index] = text("prov_ticket");
+        break;
+    case BOUND_GEM:
+        m_arms->addGem(itemId, count);
+        m_arms->checkTip(m_account->getData().fame);
+        got.name[index] = text("gem");
+        sendTip(4, m_arms->getTip() != 0);
+        break;
+    case BOUND_EQUIP_ITEM:
+        m_equip->addItem(itemId, count);
+        m_equip->checkTip(m_account->getData().level);
+        got.name[index] = text("equip_item_fragment");
+        sendTip(1, m_equip->getTip() != 0);
+        break;
+    case BOUND_PET_FRAGMENT:
+        m_pet->addFragment(itemId, count);
+        m_pet->checkTip();
+        got.name[index] = text("pet_fragment");
+        got.fragment[index] = true;
+        sendTip(2, m_pet->getTip() != 0);
+        break;
+    case BOUND_NORMAL_TICKET:
+        m_lucky->addNormalTicket(count);
+        got.name[index] = text("normal_draw_ticket");
+        break;
+    case BOUND_SPECIAL_TICKET:
+        m_lucky->addSpecialTicket(count);
+        got.name[index] = text("special_draw_ticket");
+        break;
+    case BOUND_EXP:
+        if (withExp) {
+            const int levelBefore = m_account->getData().level;
+            m_account->addExp(count);
+            got.icon[index] = GameUtils::format("ui/common/%s", "jingyan.png");
+            got.name[index] = text("exp");
+            sendExpRecord(m_account, m_equip, levelBefore);
+        }
+        break;
+    default:
+        // Nothing credited, nothing announced; the entry keeps only its amount.
+        break;
+    }
+}
+
+void SystemLogic::showCampaignEveryday() {
+    __L2E_SHOW_EVERYDAY msg;
+    msg.id = 51;
+    fillEverydayRecord(msg, m_campaign, m_arms, m_equip, m_pet);
+    send(&msg);
+}
+
+void SystemLogic::openDiscount() {
+    eng::log("openDiscount--------------");
+    // Window index by the local hour: 0 until 14:00, 1 until 21:00, 2 after; inside a window the
+    // discount opens with a new package.
+    int index = 0;
+    if (TimeUtil::isGreaterHour(21)) {
+        index = 2;
+    } else if (TimeUtil::isGreaterHour(17)) {
+        index = 1;
+        m_shop->enableDiscount();
+        eng::log("open Discount>>>>>>>");
+    } else if (TimeUtil::isGreaterHour(14)) {
+        index = 1;
+    } else if (TimeUtil::isGreaterHour(11)) {
+        index = 0;
+        m_shop->enableDiscount();
+        eng::log("open Discount>>>>>>>");
+    }
+    eng::log("open index:%d", index);
+
+    if (m_shop->getCoreData().discount_state == 0) {
+        eng::log("can't open discount XXXXX");
+        updateDiscountState(0);
+        long long openAt = 0;
+        if (index == 2) {
+            eng::log("wait tomorrow %d", 11);
+            openAt = TimeUtil::getTimeWithTomorrowHour(1, 11);
+        } else {
+            eng::log("wait today %d", kDiscountOpenHour[index]);
+            openAt = TimeUtil::getTimeWithTomorrowHour(0, kDiscountOpenHour[index]);
+        }
+        sendTime(24, static_cast<int>(openAt));
+    } else {
+        // An open discount after 21:00 cannot come from this chain; it is closed at once rather
+        // than read past the closing-hour table.
+        long long seconds = index < 2 ? TimeUtil::leftSec(kDiscountCloseHour[index]) : 0;
+        seconds = std::clamp<long long>(seconds, 0, kDiscountLongest);
+        eng::log("show close cd:%d", static_cast<int>(seconds));
+        updateDiscountState(static_cast<long>(seconds));
+        sendTime(25, static_cast<int>(TimeUtil::get_system_tick_s() + seconds));
+    }
+    eng::log("end openDiscount===========");
+}
+
+void SystemLogic::updateDiscountState(long seconds) {
+    eng::log("updateDiscountState--------------");
+    __L2E_UPDATE_DISCOUNT_STATE msg;
+    msg.id = 162;
+    const auto shop = m_shop->getCoreData();
+    msg.open = shop.discount_state != 0;
+    msg.seconds = static_cast<std::int32_t>(seconds);
+    eng::log("cd sec:%d", msg.seconds);
+    if (msg.open) {
+        eng::log("Discount state = open");
+        fillDiscountRecord(msg, shop.discount_package, m_shop, m_arms, m_equip, m_pet);
+    }
+    send(&msg);
+    eng::log("end updateDiscountState===========");
+}

@@ -1,0 +1,115 @@
+#pragma once
+// One launch of the game for the application tests: a fresh engine and game state (EngineSandbox)
+// whose save files go to a directory that outlives the run, the application object launched,
+// and a copy of the L2E ids and loading progress the logic sent.
+#include "app/AppDelegate.h"
+#include "core/ClientLogic.h"
+#include "core/L2EProtocol.h"
+#include "core/Singleton.h"
+#include "data/Account.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/PlatformBridge.h"
+#include "engine/testing/EngineSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+struct Stats {
+    int hp = 0, attack = 0, defence = 0, crit = 0, deCrit = 0;
+    bool operator==(const Stats&) const = default;
+};
+
+inline Stats accountStats() {
+    const __ACCOUNT_DATA a = Singleton<Account>::instance()->getData();
+    return {a.hp, a.attack, a.defence, a.crit, a.de_crit};
+}
+
+inline E_GAME_STATE state() { return Singleton<ClientLogic>::instance()->getCurrState(); }
+
+inline std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One launch of the game: a fresh engine and game state whose save files go to `saveDir`.
+class GameRun {
+public:
+    explicit GameRun(const fs::path& saveDir, bool online = true) {
+        m_sandbox = std::make_unique<eng::EngineSandbox>();
+        eng::FileUtils::getInstance().setWritablePath(saveDir.string());
+        eng::PlatformBridge::getInstance().setOnline(online);
+        Singleton<ClientLogic>::instance()->setOutgoingHook([this](const char* family, const void* msg) {
+            if (std::string(family) == "L2E") {
+                const int id = *static_cast<const std::int32_t*>(msg);
+                m_l2e.push_back(id);
+                if (id == 4) m_progress.push_back(*static_cast<const __L2E_UPDATE_LOAD*>(msg));
+            }
+            return false;  // let everything through
+        });
+        m_app.setupContextAttrs();
+        m_launched = m_app.onLaunched();
+    }
+    ~GameRun() { m_sandbox.reset(); }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) m_sandbox->step();
+        m_frames += frames;
+    }
+    // Steps until the game state is `wanted`; false after `limit` frames.
+    bool stepUntil(E_GAME_STATE wanted, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (state() == wanted) return true;
+            step();
+        }
+        return state() == wanted;
+    }
+    void tap() { m_sandbox->tapAt({480.f, 320.f}); ++m_frames; }
+
+    [[nodiscard]] bool launched() const { return m_launched; }
+    [[nodiscard]] int frames() const { return m_frames; }
+    [[nodiscard]] eng::EngineSandbox& sandbox() { return *m_sandbox; }
+    [[nodiscard]] AppDelegate& app() { return m_app; }
+    [[nodiscard]] const std::vector<int>& l2eIds() const { return m_l2e; }
+    [[nodiscard]] const std::vector<__L2E_UPDATE_LOAD>& progress() const { return m_progress; }
+
+private:
+    std::unique_ptr<eng::EngineSandbox> m_sandbox;
+    AppDelegate m_app;
+    bool m_launched = false;
+    int m_frames = 0;
+    std::vector<int> m_l2e;
+    std::vector<__L2E_UPDATE_LOAD> m_progress;
+};
+
+// A save directory that outlives the runs of one test, and a fixed time zone for the calendar.
+class SaveDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        char tmpl[] = "/tmp/varno-road-XXXXXX";
+        const char* dir = ::mkdtemp(tmpl);
+        ASSERT_NE(dir, nullptr);
+        m_saveDir = dir;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_saveDir, ec);
+    }
+
+    fs::path m_saveDir;
+};
+
+} // namespace apptest

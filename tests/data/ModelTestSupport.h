@@ -1,0 +1,83 @@
+#pragma once
+// Test fixture of the player-data models: every test starts from a clean process state
+// (no singletons, no cached tables), a fresh temporary writable directory, the sample
+// resources of res/, a fixed save key, a virtual clock and a fixed random seed.
+#include "BuildSettings.h"
+#include "core/Cipher.h"
+#include "core/GameReader.h"
+#include "core/Singleton.h"
+#include "engine/base/Clock.h"
+#include "engine/io/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        destroyAllSingletons();
+        GameReader::purgeCacheForTests();
+        eng::FileUtils::destroyInstance();
+        char tmpl[] = "/tmp/varno-data-XXXXXX";
+        const char* dir = ::mkdtemp(tmpl);
+        ASSERT_NE(dir, nullptr) << "cannot create a temporary directory";
+        m_dir = dir;
+        files().setWritablePath(m_dir);
+        const char* res = std::getenv("VARNO_RES");
+        files().setResourceRoot(res != nullptr && *res != '\0' ? res : build_settings::kResDir);
+        coAesSetKey("vrnsavetest-device-0001");
+        eng::Clock::setVirtual(1'800'000'000.0);
+        ::srand48(1);
+    }
+
+    void TearDown() override {
+        destroyAllSingletons();
+        GameReader::purgeCacheForTests();
+        eng::FileUtils::destroyInstance();
+        eng::Clock::useRealTime();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
+
+    // Tables of tests/fixtures/<dir>/data/ replace the sample tables for this test.
+    void useFixtureTables(const std::string& dir) {
+        GameReader::purgeCacheForTests();
+        files().setResourceRoot(std::string(VARNO_TEST_DATA) + "/" + dir);
+    }
+
+    [[nodiscard]] std::string savePath(const std::string& name) const { return m_dir + "/" + name; }
+    [[nodiscard]] bool saveExists(const std::string& name) const {
+        return std::filesystem::exists(savePath(name));
+    }
+    // The raw bytes of a save file; empty when it is missing.
+    [[nodiscard]] std::string fileBytes(const std::string& name) const {
+        std::ifstream in(savePath(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The decoded JSON text of a save file; empty when it is missing.
+    [[nodiscard]] std::string readSave(const std::string& name) const { return decode(fileBytes(name)); }
+    void writeRaw(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(savePath(name), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    void writeSave(const std::string& name, const std::string& json) const { writeRaw(name, encode(json)); }
+    // The model state a fresh process would see: singletons gone, files kept.
+    static void restartProcess() {
+        destroyAllSingletons();
+        GameReader::purgeCacheForTests();
+    }
+
+    std::string m_dir;
+};
+
+// Texts that stand in for a damaged save file: not Base64, and Base64 of bytes that do not
+// decrypt to JSON.
+inline const char* const kGarbageNotBase64 = "%%%% not a save file %%%%\n";
+inline const char* const kGarbageBase64 = "QUJDREVGR0hJSktMTU5PUA==";

@@ -1,0 +1,176 @@
+#pragma once
+// Fixture of the hall-rules tests: a clean process state, a temporary writable directory, the
+// sample content of res/, a fixed save key, a virtual clock at 2027-01-15 08:00 UTC in a UTC
+// time zone, a fixed seed, and a recorder that keeps a copy of every record the rules send
+// (L2E records and timer requests) instead of letting them reach the router and the timer.
+#include "BuildSettings.h"
+#include "core/Cipher.h"
+#include "core/ClientLogic.h"
+#include "core/GameReader.h"
+#include "core/L2EProtocol.h"
+#include "core/Singleton.h"
+#include "core/StringData.h"
+#include "core/T2LProtocol.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "rules/SystemLogic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Every record the rules sent, in order, with a typed copy of the records tests look into.
+class SentRecords {
+public:
+    struct Entry {
+        std::string family;  // "L2E", "T2L-req" or "S-req"
+        int id = 0;
+        std::any copy;  // empty for records no test reads
+    };
+
+    void record(const char* family, const void* msg) {
+        Entry e;
+        e.family = family;
+        std::memcpy(&e.id, msg, sizeof(std::int32_t));
+        if (e.family == "L2E") {
+            e.copy = copyL2E(e.id, msg);
+        } else if (e.family == "T2L-req") {
+            e.copy = *static_cast<const TimeRequest*>(msg);
+        }
+        m_entries.push_back(std::move(e));
+    }
+
+    void clear() { m_entries.clear(); }
+    [[nodiscard]] const std::vector<Entry>& entries() const { return m_entries; }
+
+    // Ids of the L2E records sent, in order.
+    [[nodiscard]] std::vector<int> l2eIds() const {
+        std::vector<int> ids;
+        for (const auto& e : m_entries)
+            if (e.family == "L2E") ids.push_back(e.id);
+        return ids;
+    }
+    [[nodiscard]] std::vector<TimeRequest> timerRequests() const {
+        std::vector<TimeRequest> out;
+        for (const auto& e : m_entries)
+            if (e.family == "T2L-req") out.push_back(std::any_cast<TimeRequest>(e.copy));
+        return out;
+    }
+    // The last L2E record of that id, copied as T; fails the test when none was sent.
+    template <class T>
+    [[nodiscard]] T last(int id) const {
+        for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+            if (it->family == "L2E" && it->id == id && it->copy.has_value()) return std::any_cast<T>(it->copy);
+        }
+        ADD_FAILURE() << "no L2E " << id << " was sent";
+        return T{};
+    }
+    [[nodiscard]] int count(int id) const {
+        int n = 0;
+        for (const auto& e : m_entries) n += (e.family == "L2E" && e.id == id) ? 1 : 0;
+        return n;
+    }
+
+private:
+    static std::any copyL2E(int id, const void* msg) {
+        switch (id) {
+        case 2: return *static_cast<const __L2E_UPDATE_NET_STATE*>(msg);
+        case 4: return *static_cast<const __L2E_UPDATE_LOAD*>(msg);
+        case 40: return *static_cast<const __L2E_SHOW_HALL*>(msg);
+        case 51: case 137: return *static_cast<const __L2E_SHOW_EVERYDAY*>(msg);
+        case 113: return *static_cast<const __L2E_UPDATE_GOLD*>(msg);
+        case 114: return *static_cast<const __L2E_UPDATE_DIAMOND*>(msg);
+        case 115: return *static_cast<const __L2E_UPDATE_VIT*>(msg);
+        case 116: return *static_cast<const __L2E_UPDATE_EXP*>(msg);
+        case 118: return *static_cast<const __L2E_UPDATE_HALL_TIP*>(msg);
+        case 124: return *static_cast<const __L2E_SHOW_GET*>(msg);
+        case 132: return *static_cast<const __L2E_UNLOCK_FUNC*>(msg);
+        case 152: return *static_cast<const __L2E_UPDATE_FREE_DIAMOND*>(msg);
+        case 162: return *static_cast<const __L2E_UPDATE_DISCOUNT_STATE*>(msg);
+        default: return {};
+        }
+    }
+
+    std::vector<Entry> m_entries;
+};
+
+class RulesTest : public ::testing::Test {
+protected:
+    static constexpr double kNow = 1'800'000'000.0;  // 2027-01-15 08:00:00 UTC
+
+    void SetUp() override {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        resetProcess();
+        eng::FileUtils::destroyInstance();
+        char tmpl[] = "/tmp/varno-rules-XXXXXX";
+        const char* dir = ::mkdtemp(tmpl);
+        ASSERT_NE(dir, nullptr) << "cannot create a temporary directory";
+        m_dir = dir;
+        files().setWritablePath(m_dir);
+        const char* res = std::getenv("VARNO_RES");
+        files().setResourceRoot(res != nullptr && *res != '\0' ? res : build_settings::kResDir);
+        StringData::reloadForTests();
+        coAesSetKey("vrnrulestest-device-0001");
+        eng::Clock::setVirtual(kNow);
+        ::srand48(1);
+        recordOutgoing();
+        eng::setLogSink([this](const std::string& line) { m_log.push_back(line); });
+    }
+
+    void TearDown() override {
+        eng::setLogSink({});
+        resetProcess();
+        eng::FileUtils::destroyInstance();
+        eng::Clock::useRealTime();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    static void resetProcess() {
+        destroyAllSingletons();
+        GameReader::purgeCacheForTests();
+    }
+
+    // Records (and swallows) everything the logic sends from now on.
+    void recordOutgoing() {
+        Singleton<ClientLogic>::instance()->setOutgoingHook([this](const char* family, const void* msg) {
+            m_sent.record(family, msg);
+            return true;
+        });
+    }
+
+    // A new process on the same files: singletons and caches gone, the recorder back on.
+    void restartProcess() {
+        resetProcess();
+        recordOutgoing();
+    }
+
+    // The 17 load steps of game state 1, without the finishing call.
+    SystemLogic* loadAllModels() {
+        SystemLogic* rules = Singleton<SystemLogic>::instance();
+        rules->arrangeLoad();
+        for (int i = 0; i < 17; ++i) rules->load();
+        m_sent.clear();
+        return rules;
+    }
+
+    static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
+    [[nodiscard]] std::string savePath(const std::string& name) const { return m_dir + "/" + name; }
+
+    [[nodiscard]] bool logged(const std::string& line) const {
+        return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
+    }
+
+    std::string m_dir;
+    SentRecords m_sent;
+    std::vector<std::string> m_log;
+};

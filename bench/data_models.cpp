@@ -32,7 +32,7 @@ public:
         files.setWritablePath(m_dir);
         const char* res = std::getenv("VARNO_RES");
         files.setResourceRoot(res != nullptr && *res != '\0' ? res : build_settings::kResDir);
-        coAesSetKey("vrnsavebench-device");
+        coAesSetKey(buildSaveKeyText("bench-device").c_str());
     }
     ~BenchEnv() {
         destroyAllSingletons();

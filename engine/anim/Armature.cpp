@@ -256,6 +256,20 @@ void Armature::updatePose() {
     }
 }
 
+void Armature::setColor(Color3B c) {
+    Node::setColor(c);
+    for (Bone* b : m_bones) {
+        if (b->m_display) b->m_display->setColor(c);
+    }
+}
+
+void Armature::setOpacity(std::uint8_t o) {
+    Node::setOpacity(o);
+    for (Bone* b : m_bones) {
+        if (b->m_display) b->m_display->setOpacity(o);
+    }
+}
+
 void Armature::stepAll(float dt) {
     // Armatures created or removed by callbacks during the walk: the snapshot keeps it valid.
     std::vector<RefPtr<Armature>> snapshot(liveArmatures().begin(), liveArmatures().end());

@@ -13,7 +13,8 @@
 // looping one wraps and reports a loop completion each round. Movement events (Start at the first
 // step of a play, Complete, LoopComplete) and frame events are delivered synchronously from that
 // step; a callback may play another movement, stop, or remove the armature (it stays alive until
-// the callback returns).
+// the callback returns). Blend frames are kept (getBlendFrames) but poses switch at once: a
+// renderer may cross-fade; the bone positions the battle reads never mix two movements.
 #include "engine/anim/ArmatureData.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -130,6 +131,10 @@ public:
 
     // Poses the bones for the current frame of the current movement (the rest pose without one).
     void updatePose();
+
+    // Tint and opacity reach every bone's picture (afterimages, death fades).
+    void setColor(Color3B c) override;
+    void setOpacity(std::uint8_t o) override;
 
     // Every live armature, one frame (the engine's armature step).
     static void stepAll(float dt);

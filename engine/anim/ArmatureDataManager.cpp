@@ -25,18 +25,21 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     if (m_files.count(path)) return true;
     FileUtils::Bytes bytes;
     if (!FileUtils::getInstance().readFile(path, bytes)) {
-        log("ArmatureDataManager: missing armature file %s", path.c_str());
+        if (!m_failed[path]) log("ArmatureDataManager: missing armature file %s", path.c_str());
+        m_failed[path] = true;
         return false;
     }
     ++m_parseCount;
     std::vector<std::shared_ptr<const ArmatureData>> list;
     std::string error;
     if (!parseArmatureFile(std::string(bytes.begin(), bytes.end()), list, &error)) {
-        log("ArmatureDataManager: bad armature file %s: %s", path.c_str(), error.c_str());
+        if (!m_failed[path]) log("ArmatureDataManager: bad armature file %s: %s", path.c_str(), error.c_str());
+        m_failed[path] = true;
         return false;
     }
     for (const auto& a : list) m_byName[a->name] = a;  // a later file may redefine a name
     m_files[path] = std::move(list);
+    m_failed.erase(path);
     return true;
 }
 

@@ -17,7 +17,8 @@ public:
     static void destroyInstance();
 
     // Loads a data file (through FileUtils and its read hook). Adding a file again is a no-op.
-    // False, with one log line, when the file is missing or malformed; the registry is unchanged.
+    // False when the file is missing or malformed (one log line per path, however often it is
+    // asked for); the registry is unchanged.
     bool addArmatureFileInfo(const std::string& path);
     // Forgets the armatures that file registered.
     void removeArmatureFileInfo(const std::string& path);
@@ -33,6 +34,7 @@ private:
     ArmatureDataManager() = default;
     std::map<std::string, std::vector<std::shared_ptr<const ArmatureData>>> m_files;
     std::map<std::string, std::shared_ptr<const ArmatureData>> m_byName;
+    std::map<std::string, bool> m_failed;  // paths already reported
     int m_parseCount = 0;
 };
 

@@ -1,9 +1,19 @@
 #include "engine/base/Value.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace eng {
 namespace {
+// NaN and out-of-range doubles would make a plain cast undefined.
+std::int64_t doubleToInt64(double d) {
+    if (!std::isfinite(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
 const ValueVector kEmptyVector;
 const ValueMap kEmptyMap;
 const Value kNull;
@@ -26,13 +36,18 @@ std::int64_t Value::asInt64() const {
     switch (type()) {
     case Type::Bool: return std::get<bool>(m_data) ? 1 : 0;
     case Type::Int: return std::get<std::int64_t>(m_data);
-    case Type::Double: return static_cast<std::int64_t>(std::get<double>(m_data));
+    case Type::Double: return doubleToInt64(std::get<double>(m_data));
     case Type::String: return std::strtoll(std::get<std::string>(m_data).c_str(), nullptr, 10);
     default: return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    std::int64_t v = asInt64();
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 
 double Value::asDouble() const {
     switch (type()) {

@@ -118,8 +118,8 @@ EventListener* EventDispatcher::getListener(ListenerId id) const {
     return it == m_entries.end() ? nullptr : it->second.listener.get();
 }
 
-std::vector<EventDispatcher::Slot> EventDispatcher::snapshot(EventListener::Kind kind,
-                                                             const std::string* customName) const {
+std::vector<EventDispatcher::Slot> EventDispatcher::snapshot(EventListener::Kind kind, const std::string* customName,
+                                                             bool keepOffScreen) const {
     struct Item {
         Slot slot;
         int priority = 0;
@@ -153,9 +153,11 @@ std::vector<EventDispatcher::Slot> EventDispatcher::snapshot(EventListener::Kind
             it.rank = r == ranks.end() ? -1 : r->second;
             it.globalZ = it.slot.node->getGlobalZOrder();
         }
-        items.erase(std::remove_if(items.begin(), items.end(),
-                                   [](const Item& i) { return i.slot.node && i.rank < 0; }),
-                    items.end());
+        if (!keepOffScreen) {
+            items.erase(std::remove_if(items.begin(), items.end(),
+                                       [](const Item& i) { return i.slot.node && i.rank < 0; }),
+                        items.end());
+        }
     }
     // Fixed < 0, then scene graph (top-most first), then fixed > 0; ties by registration.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -230,7 +232,8 @@ void EventDispatcher::dispatchKeyboard(EventKeyboard* ev) {
 void EventDispatcher::dispatchTouchEvent(EventTouch* ev) {
     const TouchPhase phase = ev->getPhase();
     std::vector<Touch*> left;
-    const std::vector<Slot> slots = snapshot(EventListener::Kind::TouchOneByOne, nullptr);
+    // Later phases also reach claimants that went off screen (to cancel them).
+    const std::vector<Slot> slots = snapshot(EventListener::Kind::TouchOneByOne, nullptr, phase != TouchPhase::Began);
     for (Touch* touch : ev->getTouches()) {
         bool swallowed = false;
         for (const Slot& s : slots) {
@@ -260,9 +263,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* ev) {
                 ids.erase(pos);
                 if (ids.empty()) m_claims.erase(claim);
             }
-            std::function<void(Touch*, Event*)> fn = phase == TouchPhase::Moved   ? l->onTouchMoved
-                                                     : phase == TouchPhase::Ended ? l->onTouchEnded
-                                                                                  : l->onTouchCancelled;
+            // A node hidden, paused or taken off the stage since it claimed the touch gets no
+            // move, and its end turns into a cancel: a click through a vanished widget never fires.
+            const bool onScreen = isCallable(s);
+            if (phase == TouchPhase::Moved && !onScreen) continue;
+            TouchPhase deliver = (phase == TouchPhase::Ended && !onScreen) ? TouchPhase::Cancelled : phase;
+            std::function<void(Touch*, Event*)> fn = deliver == TouchPhase::Moved   ? l->onTouchMoved
+                                                     : deliver == TouchPhase::Ended ? l->onTouchEnded
+                                                                                    : l->onTouchCancelled;
             if (fn) fn(touch, ev);
             if (l->isSwallowTouches()) {
                 swallowed = true;

@@ -6,7 +6,7 @@
 // z, then draw order), then fixed priorities above 0 (ascending). Equal priorities run in
 // registration order. Fixed priority 0 is reserved for scene-graph listeners (0 is taken as 1).
 // A scene-graph listener is skipped while its node is off the stage, paused, or hidden (itself
-// or an ancestor).
+// or an ancestor); a touch it claimed before that gets no moves and ends as cancelled for it.
 //
 // Re-entrant: a listener may dispatch, add listeners (not called by the dispatch in progress)
 // and remove listeners (not called afterwards; the walk stays valid). The listener object and
@@ -76,7 +76,9 @@ private:
     ListenerId add(EventListener* listener, Node* node, int priority);
     void erase(std::uint64_t id);
     // The listeners to call, in order, taken before the first call of a dispatch.
-    [[nodiscard]] std::vector<Slot> snapshot(EventListener::Kind kind, const std::string* customName) const;
+    // keepOffScreen: also scene-graph listeners whose node is not drawn now (last).
+    [[nodiscard]] std::vector<Slot> snapshot(EventListener::Kind kind, const std::string* customName,
+                                             bool keepOffScreen = false) const;
     [[nodiscard]] bool isCallable(const Slot& s) const;
     void dispatchKeyboard(EventKeyboard* event);
 

@@ -61,6 +61,7 @@ void Node::addChild(Node* child, int localZOrder) {
         return;
     }
     if (child->m_parent || child == this) {
+        log("Node::addChild: '%s' already has a parent", child->m_name.c_str());
         assert(false && "addChild: the child already has a parent");
         return;
     }

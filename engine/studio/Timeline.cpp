@@ -1,6 +1,8 @@
 #include "engine/studio/Timeline.h"
 
+#include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -63,7 +65,7 @@ Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    m_node.reset(target);
+    m_node = target;
     if (m_playing) apply(m_frame);
 }
 
@@ -97,6 +99,22 @@ void Timeline::stop() {
     ++m_playId;
     m_playing = false;
     m_onEnd = {};
+    // The manager calls stop() after taking us off its list: then the node may be on its way out.
+    if (m_node && !stillRunByManager()) {
+        m_node = nullptr;
+        Action::stop();
+    }
+}
+
+bool Timeline::stillRunByManager() {
+    Director* d = Director::peekInstance();
+    if (!d) return false;
+    constexpr int kProbeTag = 0x5EC7104;  // looked up for an instant, then the tag is restored
+    int tag = getTag();
+    setTag(kProbeTag);
+    Action* found = d->getActionManager().getActionByTag(kProbeTag, m_node);
+    setTag(tag);
+    return found == this;
 }
 
 void Timeline::gotoFrameAndPause(int frame) {
@@ -134,7 +152,7 @@ void Timeline::finishSection() {
 void Timeline::step(float dt) {
     if (!m_playing || m_paused || !m_data) return;
     RefPtr<Timeline> keep(this);
-    RefPtr<Node> node = m_node;
+    RefPtr<Node> node(m_node);
     std::uint64_t id = m_playId;
     float from = m_freshPlay ? static_cast<float>(m_start) - 0.5f : m_frame;
     m_freshPlay = false;
@@ -188,7 +206,7 @@ void Timeline::fireEvents(float fromExclusive, float toInclusive) {
 }
 
 void Timeline::apply(float frame) {
-    Node* root = m_node.get();
+    Node* root = m_node;
     if (!root || !m_data) return;
     for (std::size_t i = 0; i < m_data->tracks.size(); ++i) {
         const TimelineTrack& track = m_data->tracks[i];

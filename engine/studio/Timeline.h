@@ -37,9 +37,10 @@ public:
 
     // false (and one log line) when the section does not exist; nothing changes then.
     bool play(const std::string& section, bool loop, EndCallback onEnd = {});
-    // Stops playback where it is and cancels the play's end callback. The timeline stays bound to
-    // its node (the action manager also calls this when the node's actions are stopped; the node
-    // is kept alive by the timeline, so a later play on a kept timeline is harmless).
+    // Stops playback where it is and cancels the play's end callback; the timeline stays bound to
+    // its node, so a later play animates it again. When the node's actions are stopped (cleanup,
+    // stopAllActions, the node's end) the timeline lets go of the node: later plays only track
+    // sections and callbacks.
     void stop() override;
     void pause() { m_paused = true; }
     void resume() { m_paused = false; }
@@ -73,9 +74,11 @@ private:
     void apply(float frame);
     void fireEvents(float fromExclusive, float toInclusive);
     void reachEnd();
+    [[nodiscard]] bool stillRunByManager();
 
     std::shared_ptr<const TimelineData> m_data;
-    RefPtr<Node> m_node;          // the node it runs on; retained so a kept timeline never dangles
+    // The node it runs on while the action manager runs us (the manager's entry proves it alive).
+    Node* m_node = nullptr;
     std::vector<std::string> m_lastTexture;  // per track: the texture last applied
     std::string m_section;
     int m_start = 0;

@@ -1,7 +1,10 @@
 #pragma once
 // A bar filled to a percentage. Percentages are clamped to 0..100 and a non-finite value
 // (a division by a zero maximum in bad data) shows 0.
-#include "engine/ui/ImageView.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
 
 namespace eng::ui {
 

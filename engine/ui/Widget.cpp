@@ -40,6 +40,16 @@ void Widget::setTouchEnabled(bool enabled) {
     updateListener();
 }
 
+void Widget::addClickEventListener(ClickCallback fn) {
+    m_click = std::move(fn);
+    if (m_click) setTouchEnabled(true);
+}
+
+void Widget::addTouchEventListener(TouchCallback fn) {
+    m_touch = std::move(fn);
+    if (m_touch) setTouchEnabled(true);
+}
+
 void Widget::setSwallowTouches(bool swallow) {
     m_swallow = swallow;
     if (m_listener) m_listener->setSwallowTouches(swallow);

@@ -42,9 +42,10 @@ public:
     // A touch is down on the widget and still inside it.
     [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
 
-    // One callback of each kind; setting again replaces it.
-    void addClickEventListener(ClickCallback fn) { m_click = std::move(fn); }
-    void addTouchEventListener(TouchCallback fn) { m_touch = std::move(fn); }
+    // One callback of each kind; setting again replaces it. Either turns touches on: a widget
+    // given a callback wants its touches (image views and panels start with touches off).
+    void addClickEventListener(ClickCallback fn);
+    void addTouchEventListener(TouchCallback fn);
 
     // The world point is inside the content rectangle and inside every clipping ancestor.
     [[nodiscard]] bool hitTest(Vec2 world) const override;

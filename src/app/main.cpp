@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
         if (!host.setUp()) {
             std::fprintf(stderr, "varno: %s\n", host.error().c_str());
         } else {
+            if (!parsed.options.headless) std::fprintf(stderr, "varno: no window backend yet, running headless\n");
             code = host.run(nullptr);  // no application object yet: an empty scene
+            std::fprintf(stderr, "varno: %llu frames run\n", static_cast<unsigned long long>(host.framesRun()));
         }
     }
     eng::shutDownEngine();

@@ -137,24 +137,22 @@ void Account::addExp(int n) {
 void Account::uplevel() {
     constexpr int kStop = 2;  // nothing to raise: not written
     const int cap = static_cast<int>(uplevelConfigIdTable.size());
-    auto threshold = [this](int level, int& out) {
+    // A level without a row reads as an empty row: nothing to reach, so the walk passes it (a gap
+    // in the table, or a save at level 0, never freezes the player's level).
+    auto threshold = [this](int level) {
         auto it = uplevelConfigMap.find(level);
-        if (it == uplevelConfigMap.end()) return false;
-        out = it->second.exp_thres;
-        return true;
+        return it == uplevelConfigMap.end() ? 0 : it->second.exp_thres;
     };
     m_core.change([&](Document& doc) {
         m_data.level = savejson::getInt(doc, "level");
-        int thres = 0;
-        // A level without a row has no threshold to reach: the walk stops there.
-        if (m_data.level >= cap || !threshold(m_data.level, thres) || m_data.exp < thres) return kStop;
+        if (m_data.level >= cap || m_data.exp < threshold(m_data.level)) return kStop;
         m_data.attack = savejson::getInt(doc, "attack");
         m_data.defence = savejson::getInt(doc, "defence");
         m_data.crit = savejson::getInt(doc, "crit");
         m_data.de_crit = savejson::getInt(doc, "de_crit");
         m_data.hp = savejson::getInt(doc, "hp");
         do {
-            if (!threshold(m_data.level, thres) || m_data.exp < thres) break;
+            if (m_data.exp < threshold(m_data.level)) break;
             ++m_data.level;
             auto row = uplevelConfigMap.find(m_data.level);
             if (row != uplevelConfigMap.end()) {

@@ -94,9 +94,11 @@ void VIP::addVIPDay() {
         m_info.login_day = savejson::getInt(doc, "login_day");
         if (m_info.vip_id == 2 || m_info.vip_id == 3) {
             m_info.login_day = model::add(m_info.login_day, 1);
+            // ">=" so a count already past the table's figure still passes; a level with no row
+            // or no day figure is not passed by days (as it is not by the recharge walk).
             const auto row = m_vipMap.find(m_info.vip_id);
             const int needed = row == m_vipMap.end() ? 0 : row->second.uplevel_day;
-            if (m_info.login_day >= needed) {
+            if (needed > 0 && m_info.login_day >= needed) {
                 m_info.vip_id += 1;
                 m_info.login_day = 1;
             }

@@ -178,6 +178,10 @@ constexpr int kDiscountLongest = 1800;  // seconds
 } // namespace
 
 void SystemLogic::showHall() {
+    if (m_account == nullptr) {
+        eng::log("SystemLogic::showHall before the models were loaded");
+        return;
+    }
     const __ACCOUNT_DATA account = m_account->getData();
 
     __L2E_SHOW_HALL msg;
@@ -221,6 +225,10 @@ void SystemLogic::showHall() {
 }
 
 void SystemLogic::HallIn() {
+    if (m_account == nullptr) {
+        eng::log("SystemLogic::HallIn before the models were loaded");
+        return;
+    }
     // Ascending function id, up to the first one whose unlock animation is still to play.
     for (const auto& [funcId, entry] : m_account->unlockDataMap) {
         if (entry.lock != 2) continue;
@@ -243,9 +251,12 @@ void SystemLogic::HallIn() {
     }
 }
 
-
 void SystemLogic::grantBoundByType(int type, int itemId, int count, __L2E_SHOW_GET& got, int index,
                                    bool withExp) {
+    if (m_account == nullptr) {
+        eng::log("grantBoundByType before the models were loaded");
+        return;
+    }
     if (index < 0 || index >= kShowGetEntries) {
         eng::log("grantBoundByType: entry %d outside the list", index);
         return;
@@ -335,6 +346,9 @@ void SystemLogic::grantBoundByType(int type, int itemId, int count, __L2E_SHOW_G
 }
 
 void SystemLogic::showCampaignEveryday() {
+    if (m_campaign == nullptr) {
+        return;
+    }
     __L2E_SHOW_EVERYDAY msg;
     msg.id = 51;
     fillEverydayRecord(msg, m_campaign, m_arms, m_equip, m_pet);
@@ -342,6 +356,9 @@ void SystemLogic::showCampaignEveryday() {
 }
 
 void SystemLogic::openDiscount() {
+    if (m_shop == nullptr) {
+        return;
+    }
     eng::log("openDiscount--------------");
     // Window index by the local hour: 0 until 14:00, 1 until 21:00, 2 after; inside a window the
     // discount opens with a new package.
@@ -374,8 +391,8 @@ void SystemLogic::openDiscount() {
         }
         sendTime(24, static_cast<int>(openAt));
     } else {
-        // An open discount after 21:00 cannot come from this chain; it is closed at once rather
-        // than read past the closing-hour table.
+        // An open discount after 21:00 cannot come from this chain; it gets no time left (and
+        // closes at the next timer frame) rather than a closing hour read past the table.
         long long seconds = index < 2 ? TimeUtil::leftSec(kDiscountCloseHour[index]) : 0;
         seconds = std::clamp<long long>(seconds, 0, kDiscountLongest);
         eng::log("show close cd:%d", static_cast<int>(seconds));
@@ -386,6 +403,9 @@ void SystemLogic::openDiscount() {
 }
 
 void SystemLogic::updateDiscountState(long seconds) {
+    if (m_shop == nullptr) {
+        return;
+    }
     eng::log("updateDiscountState--------------");
     __L2E_UPDATE_DISCOUNT_STATE msg;
     msg.id = 162;

@@ -33,8 +33,7 @@
 namespace {
 
 // The pattern of every save file at load: read it; when the model reports 0 (no file, or one it
-// could not read) build the defaults and parse them. Returns true when the defaults were built,
-// which is how the steps tell a first run of that model.
+// could not read) build the defaults and parse them. True when the model reported 0.
 template <class Read, class MakeDefaults, class Parse>
 bool readOrCreate(Read&& read, MakeDefaults&& makeDefaults, Parse&& parse) {
     if (read() != 0) {
@@ -43,6 +42,19 @@ bool readOrCreate(Read&& read, MakeDefaults&& makeDefaults, Parse&& parse) {
     makeDefaults();
     parse();
     return true;
+}
+
+// The same for a file whose creation grants a first-run bonus: true only when there was no file
+// at all. A damaged file also reads as 0 but keeps its text, and must not pay the bonus again.
+template <class Read, class SavedText, class MakeDefaults, class Parse>
+bool readOrCreateFirstRun(Read&& read, SavedText&& savedText, MakeDefaults&& makeDefaults, Parse&& parse) {
+    if (read() != 0) {
+        return false;
+    }
+    const bool missing = savedText().empty();
+    makeDefaults();
+    parse();
+    return missing;
 }
 
 int drawBelow(int range) {
@@ -123,8 +135,8 @@ void SystemLogic::loadShop() {
     m_shop->readPackageConfig();
     // A first run starts the discount's timer chain; later runs carry it on through the saved
     // timed events.
-    if (readOrCreate([&] { return m_shop->readJson(); }, [&] { m_shop->save2EmptyCoreStr(); },
-                     [&] { m_shop->parseJson(); })) {
+    if (readOrCreateFirstRun([&] { return m_shop->readJson(); }, [&] { return m_shop->getCoreStr(); },
+                             [&] { m_shop->save2EmptyCoreStr(); }, [&] { m_shop->parseJson(); })) {
         openDiscount();
     }
 }
@@ -155,8 +167,8 @@ void SystemLogic::loadEquip() {
     m_equip->readEquipConfigFile();
     readOrCreate([&] { return m_equip->readItemJson(); }, [&] { m_equip->save2EmptyItemStr(); },
                  [&] { m_equip->parseItemJson(); });
-    const bool firstRun = readOrCreate([&] { return m_equip->readJson(); },
-                                       [&] { m_equip->save2EmptyCoreStr(); }, [&] { m_equip->parseJson(); });
+    const bool firstRun = readOrCreateFirstRun([&] { return m_equip->readJson(); }, [&] { return m_equip->getCoreStr(); },
+                                               [&] { m_equip->save2EmptyCoreStr(); }, [&] { m_equip->parseJson(); });
     if (firstRun) {
         m_account->changeHp(m_equip->getTotalHp());
         m_account->changeAttack(m_equip->getTotalAttack());
@@ -175,8 +187,8 @@ void SystemLogic::loadPet() {
     m_pet->readLevelConfigFile();
     readOrCreate([&] { return m_pet->readPetJson(); }, [&] { m_pet->save2EmptyPetStr(); },
                  [&] { m_pet->parsePetJson(); });
-    const bool firstRun = readOrCreate([&] { return m_pet->readJson(); }, [&] { m_pet->save2EmptyCoreStr(); },
-                                       [&] { m_pet->parseJson(); });
+    const bool firstRun = readOrCreateFirstRun([&] { return m_pet->readJson(); }, [&] { return m_pet->getCoreStr(); },
+                                               [&] { m_pet->save2EmptyCoreStr(); }, [&] { m_pet->parseJson(); });
     if (firstRun) {
         const auto info = m_pet->getInfo();
         m_account->changeHp(info.hp);
@@ -200,9 +212,9 @@ void SystemLogic::loadHolySword() {
     m_holySword->readLevelConfigFile();
     readOrCreate([&] { return m_holySword->readInfoJson(); }, [&] { m_holySword->save2EmptyCoreStr(); },
                  [&] { m_holySword->parseInfoJson(); });
-    const bool firstRun = readOrCreate([&] { return m_holySword->readSwordsJson(); },
-                                       [&] { m_holySword->save2EmptySwordsStr(); },
-                                       [&] { m_holySword->parseSwordsJson(); });
+    const bool firstRun = readOrCreateFirstRun(
+        [&] { return m_holySword->readSwordsJson(); }, [&] { return m_holySword->getSwordsStr(); },
+        [&] { m_holySword->save2EmptySwordsStr(); }, [&] { m_holySword->parseSwordsJson(); });
     if (firstRun) {
         m_holySword->unlockAndSave(1);
         m_holySword->setFightSword(1);
@@ -220,8 +232,8 @@ void SystemLogic::loadArms() {
     m_arms->readGemConfigFile();
     readOrCreate([&] { return m_arms->readGemJson(); }, [&] { m_arms->save2EmptyGemStr(); },
                  [&] { m_arms->parseGemJson(); });
-    const bool firstRun = readOrCreate([&] { return m_arms->readCoreJson(); },
-                                       [&] { m_arms->save2EmptyCoreStr(); }, [&] { m_arms->parseCoreJson(); });
+    const bool firstRun = readOrCreateFirstRun([&] { return m_arms->readCoreJson(); }, [&] { return m_arms->getCoreStr(); },
+                                               [&] { m_arms->save2EmptyCoreStr(); }, [&] { m_arms->parseCoreJson(); });
     if (firstRun) {
         m_account->changeHp(m_arms->getTotalHp());
         m_account->changeAttack(m_arms->getTotalAttack());

@@ -21,6 +21,41 @@ Bytes randomBytes(std::size_t n) {
     return b;
 }
 
+// The published Corrected Block TEA decryption (Wheeler and Needham), word for word, to pin the
+// byte layout of packed files independently of the game's implementation.
+void referenceBteaDecrypt(std::uint32_t* v, int n, const std::uint32_t key[4]) {
+    const std::uint32_t delta = 0x9e3779b9;
+    std::uint32_t rounds = 6 + 52 / static_cast<std::uint32_t>(n);
+    std::uint32_t sum = rounds * delta;
+    std::uint32_t y = v[0], z;
+    do {
+        const std::uint32_t e = (sum >> 2) & 3;
+        int p;
+        for (p = n - 1; p > 0; p--) {
+            z = v[p - 1];
+            y = v[p] -= (((z >> 5 ^ y << 2) + (y >> 3 ^ z << 4)) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z)));
+        }
+        z = v[n - 1];
+        y = v[0] -= (((z >> 5 ^ y << 2) + (y >> 3 ^ z << 4)) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z)));
+        sum -= delta;
+    } while (--rounds);
+}
+
+TEST(CryptXXTEAFormat, LittleEndianWordsLengthWordAndZeroPaddedKey) {
+    const Bytes cipher = CryptXXTEA::xxteaEncrypt(bytesOf("abcde"), "KEY");
+    ASSERT_EQ(cipher.size(), 12u);  // two data words and the length word
+    std::uint32_t v[3];
+    for (int i = 0; i < 3; ++i) {
+        v[i] = std::uint32_t(cipher[4 * i]) | std::uint32_t(cipher[4 * i + 1]) << 8 |
+               std::uint32_t(cipher[4 * i + 2]) << 16 | std::uint32_t(cipher[4 * i + 3]) << 24;
+    }
+    const std::uint32_t key[4] = {'K' | 'E' << 8 | 'Y' << 16, 0, 0, 0};  // "KEY" zero-padded to 16 bytes
+    referenceBteaDecrypt(v, 3, key);
+    EXPECT_EQ(v[0], 0x64636261u) << "bytes a b c d, the first in the low byte";
+    EXPECT_EQ(v[1], 0x00000065u) << "e, the rest of the last word zero";
+    EXPECT_EQ(v[2], 5u) << "the plain length";
+}
+
 class CryptXXTEATest : public coretest::CoreTest {
 protected:
     void enable() { CryptXXTEA::getInstance()->setXXTEAKeyAndSign(kKey.c_str(), 5, kSign.c_str(), 5); }

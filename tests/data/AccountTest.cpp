@@ -67,6 +67,9 @@ TEST_F(AccountTest, ForceAddsTheTermsInItsOwnOrder) {
         {0, 0, 0, 0, 0, 0},
         {100, 10, 10, 4, 4, 123},  // 15 + 63.5 + 9 + 27 + 9 = 123.5
         {0, 1, 0, 0, 0, 6},        // 6.35 truncates toward zero
+        // Exactly 3546 in decimals; crit before defence lands just below it. Adding in the
+        // argument order, or in single precision, gives 3546.
+        {1225, 249, 218, 258, 272, 3545},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Account::calForce(c.hp, c.attack, c.defence, c.crit, c.de_crit), c.force) << c.hp;
@@ -125,6 +128,24 @@ TEST_F(AccountTest, ExperienceWalksSeveralLevelsAndStopsAtTheCap) {
     EXPECT_NE(saved.find(R"("level":)" + std::to_string(rows.size())), std::string::npos);
     a->addExp(1);
     EXPECT_EQ(a->getData().level, static_cast<int>(rows.size()));
+}
+
+TEST_F(AccountTest, ALevelWithoutARowIsPassedNotAWall) {
+    // Four level rows (the cap), ids 1, 2, 4, 5: level 3 has no row, so nothing to reach there.
+    useFixtureTables("data/account");
+    Account* a = loadAccount();
+    ASSERT_EQ(a->uplevelConfigMap.size(), 4u);
+    a->addExp(25);
+    EXPECT_EQ(a->getData().level, 4);
+    EXPECT_EQ(a->getData().hp, 720 + 2 + 4);  // rows 2 and 4; the missing row 3 adds nothing
+
+    // A save at level 0 climbs from there too.
+    restartProcess();
+    writeSave("account.json", R"({"level":0,"exp":0,"hp":10,"attack":1})");
+    a = loadAccount();
+    a->addExp(5);
+    EXPECT_EQ(a->getData().level, 1);
+    EXPECT_EQ(a->getData().hp, 11);
 }
 
 TEST_F(AccountTest, JobChangeChecksInOrder) {

@@ -30,7 +30,7 @@ protected:
         files().setWritablePath(m_dir);
         const char* res = std::getenv("VARNO_RES");
         files().setResourceRoot(res != nullptr && *res != '\0' ? res : build_settings::kResDir);
-        coAesSetKey("vrnsavetest-device-0001");
+        coAesSetKey(buildSaveKeyText("test-device-0001").c_str());
         eng::Clock::setVirtual(1'800'000'000.0);
         ::srand48(1);
     }

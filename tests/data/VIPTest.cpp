@@ -101,6 +101,20 @@ TEST_F(VIPTest, LoginDaysPassLevelsTwoAndThreeOnly) {
     EXPECT_EQ(v->getCoreData().login_day, 5);
 }
 
+TEST_F(VIPTest, LoginDaysNeverPassALevelWithoutADayFigure) {
+    // "vip_nodays": level 2 has no "uplevel_day", and there is no level 3 row.
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        restartProcess();
+        useFixtureTables("data/vip_nodays");
+        writeState(level, 0, 0);
+        auto* v = load();
+        for (int day = 1; day <= 3; ++day) v->addVIPDay();
+        EXPECT_EQ(v->getCoreData().vip_id, level);
+        EXPECT_EQ(v->getCoreData().login_day, 3);
+    }
+}
+
 TEST_F(VIPTest, DailyRewardIsTakenOnce) {
     useFixtureTables("data/vip");
     auto* v = load();

@@ -140,6 +140,10 @@ TEST_F(ArmatureTest, BoneDisplayPositionFollowsItsTrack) {
     EXPECT_EQ(a->getBones().size(), 5u);
     EXPECT_NE(a->getBone("body")->getDisplayRenderNode(), nullptr);
     EXPECT_EQ(a->getBone("OriginPoint")->getDisplayRenderNode(), nullptr);
+    a->setColor({106, 113, 209});  // an afterimage's tint and fade reach the pictures
+    a->setOpacity(180);
+    EXPECT_EQ(a->getBone("body")->getDisplayRenderNode()->getColor(), (Color3B{106, 113, 209}));
+    EXPECT_EQ(a->getBone("body")->getDisplayRenderNode()->getOpacity(), 180);
 }
 
 TEST_F(ArmatureTest, CallbacksMayPlayAnotherMovementOrRemoveTheArmature) {
@@ -203,7 +207,8 @@ TEST_F(ArmatureTest, ArmaturesOutliveTheirDataRegistry) {
     step(20);
     EXPECT_TRUE(a->getAnimation()->isComplete());
     EXPECT_FALSE(mgr.addArmatureFileInfo("actor/none.ExportJson"));
-    EXPECT_TRUE(logContains("actor/none.ExportJson"));
+    EXPECT_FALSE(mgr.addArmatureFileInfo("actor/none.ExportJson"));
+    EXPECT_EQ(logCount("ArmatureDataManager: missing armature file actor/none.ExportJson"), 1u);
 }
 
 TEST_F(ArmatureTest, MalformedDataIsRefusedWithAReason) {

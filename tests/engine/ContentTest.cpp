@@ -153,6 +153,7 @@ TEST_F(ContentTest, StartUpAndSharedLayoutsHaveTheirWidgetsAndSections) {
         {"csb/za/levelup.csb", {"play"}, {"bg_img/level_img/level_atlas"}},
         {"csb/za/unlock1.csb", {"play1", "play2"}, {}},
         {"csb/za/unlock2.csb", {"play1", "play2"}, {}},
+        {"csb/za/unlock3.csb", {"play1", "play2"}, {}},
     };
     for (const auto& n : needs) {
         Node* root = StudioLoader::createNode(n.file);

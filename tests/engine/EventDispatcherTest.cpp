@@ -228,6 +228,17 @@ TEST_F(EventDispatcherTest, HiddenPausedAndOffStageNodesHearNothing) {
     EXPECT_EQ(calls, (std::vector<std::string>{"custom"}));
 }
 
+TEST_F(EventDispatcherTest, AClaimedTouchOfANodeHiddenMeanwhileEndsAsCancelled) {
+    Layer* popup = Layer::create();
+    scene()->addChild(popup);
+    recordTouches(popup, "button", true, true);
+    touchDown(0, {5.f, 5.f});
+    popup->setVisible(false);
+    touchMove(0, {6.f, 5.f});
+    touchUp(0, {6.f, 5.f});
+    EXPECT_EQ(calls, (std::vector<std::string>{"button began", "button cancelled"}));
+}
+
 TEST_F(EventDispatcherTest, SceneGraphPriorityCoversTheWholeTree) {
     // A deep child of an early layer is below every node of a later sibling layer.
     Layer* first = Layer::create();

@@ -1,4 +1,6 @@
 // Studio layouts and their timelines: parsing, building, lookup by path, taps, section playback.
+#include "engine/core/Director.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/studio/LayoutData.h"
@@ -278,6 +280,68 @@ TEST_F(LayoutTest, PausedTimelineAndPausedNodeFreeze) {
     root->resume();
     step(20);
     EXPECT_FALSE(tl->isPlaying());
+}
+
+TEST_F(LayoutTest, StoppedTimelinePlaysAgainAndOutlivesItsNode) {
+    std::string path = writeLayout("p.csb", kPanel);
+    Node* root = StudioLoader::createNode(path);
+    RefPtr<Timeline> tl(StudioLoader::createTimeline(path));
+    scene()->addChild(root);
+    root->runAction(tl.get());
+    tl->play("in", false);
+    step(3);
+    tl->stop();
+    tl->play("in", false);  // a stop keeps the binding
+    step(10);
+    EXPECT_EQ(root->getChildByName("panel")->getPosition(), (Vec2{100, 50}));
+    root->removeFromParent();  // cleanup stops the node's actions
+    step(2);                   // and the node is gone
+    int ends = 0;
+    EXPECT_TRUE(tl->play("in", false, [&] { ++ends; }));  // harmless on a kept timeline
+    tl->finishSection();
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(LayoutTest, EndCallbackMayReplaceTheScene) {
+    std::string path = writeLayout("p.csb", kPanel);
+    Node* root = StudioLoader::createNode(path);
+    Timeline* tl = StudioLoader::createTimeline(path);
+    Scene* first = scene();
+    first->addChild(root);
+    root->runAction(tl);
+    RefPtr<Scene> next(Scene::create());
+    tl->play("in", false, [&] { Director::getInstance().replaceScene(next.get()); });
+    step(10);
+    EXPECT_EQ(Director::getInstance().getRunningScene(), first);  // deferred to the next frame
+    step();
+    EXPECT_EQ(Director::getInstance().getRunningScene(), next.get());
+}
+
+TEST_F(LayoutTest, StepTracksHoldAndColourBlends) {
+    std::string path = writeLayout("tracks.csb", R"({"root": {"kind": "Node", "children": [
+        {"kind": "ImageView", "name": "icon", "image": "ui/a.png", "size": [10, 10]},
+        {"kind": "Particle", "name": "fx", "file": "Particle/fire.plist"}]},
+      "timeline": {"sections": [{"name": "play", "start": 0, "end": 20}], "tracks": [
+        {"target": "icon", "property": "visible", "keys": [{"frame": 0, "value": false}, {"frame": 10, "value": true}]},
+        {"target": "icon", "property": "texture", "keys": [{"frame": 0, "value": "ui/a.png"}, {"frame": 10, "value": "ui/b.png"}]},
+        {"target": "icon", "property": "color", "keys": [{"frame": 0, "value": [0, 0, 0]}, {"frame": 20, "value": [200, 100, 50]}]},
+        {"target": "icon", "property": "rotation", "keys": [{"frame": 0, "value": 0}, {"frame": 20, "value": 90}]}]}})");
+    Node* root = StudioLoader::createNode(path);
+    ASSERT_NE(root->getChildByPath<ParticleSystem>("fx"), nullptr);
+    EXPECT_TRUE(root->getChildByPath<ParticleSystem>("fx")->isLoaded());
+    Timeline* tl = StudioLoader::createTimeline(path);
+    scene()->addChild(root);
+    root->runAction(tl);
+    tl->play("play", false);
+    auto* icon = root->getChildByPath<ui::ImageView>("icon");
+    step(9);
+    EXPECT_FALSE(icon->isVisible());  // holds until the next key
+    EXPECT_EQ(icon->getTexturePath(), "ui/a.png");
+    step(1);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->getTexturePath(), "ui/b.png");
+    EXPECT_EQ(icon->getColor(), (Color3B{100, 50, 25}));
+    EXPECT_FLOAT_EQ(icon->getRotation(), 45.f);
 }
 
 TEST_F(LayoutTest, FinishSectionCompletesAtOnce) {

@@ -17,6 +17,7 @@
 #include "data/VIT.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -344,4 +345,34 @@ TEST_F(RulesTest, StoredArenaRobotsAddUpTheirLevelsSwordsAndPets) {
     EXPECT_GE(b.holy_sword_id, 1);
     EXPECT_LE(b.holy_sword_id, 3);
     EXPECT_FALSE(b.name.empty()) << "a random name from the name table";
+}
+
+TEST_F(RulesTest, HallRequestsBeforeTheLoadingDoNothing) {
+    // The login screen can only send the network check and the exit; anything else that
+    // arrives before the models exist must not touch them.
+    SystemLogic* rules = Singleton<SystemLogic>::instance();
+    __L2E_SHOW_GET got;
+    rules->showHall();
+    rules->HallIn();
+    rules->showCampaignEveryday();
+    rules->openDiscount();
+    rules->logic(1.f);
+    rules->grantBoundByType(1, 0, 10, got, 0);
+    EXPECT_TRUE(m_sent.entries().empty());
+    EXPECT_EQ(got.count[0], 0);
+}
+
+TEST_F(RulesTest, DamagedSaveFilesPayNoFirstRunBonusAgain) {
+    loadAllModels();
+    const Stats before = accountStats();
+    for (const char* file : {"equip.json", "holy_swords.json", "shop_info.json"}) {
+        std::ofstream(savePath(file), std::ios::binary | std::ios::trunc) << "not a save file";
+    }
+    restartProcess();
+    SystemLogic* rules = Singleton<SystemLogic>::instance();
+    rules->arrangeLoad();
+    for (int i = 0; i < 17; ++i) rules->load();
+    EXPECT_EQ(accountStats(), before);
+    EXPECT_EQ(m_sent.count(4), 17);
+    EXPECT_EQ(m_sent.count(162), 0) << "a damaged shop save does not restart the discount chain";
 }

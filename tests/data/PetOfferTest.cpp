@@ -1,5 +1,6 @@
 #include "data/PetOffer.h"
 
+#include "core/GameUtils.h"
 #include "ModelTestSupport.h"
 
 #include <algorithm>
@@ -56,6 +57,23 @@ TEST_F(PetOfferTest, FreshGameDealsTheBackOfTheDeckAndWritesBothFiles) {
     EXPECT_EQ(readSave("pet_work_offer.json"), "[" + emptySlot + "," + emptySlot + "," + emptySlot + "]");
     EXPECT_EQ(p->getWorkOfferCount(), 0);
     EXPECT_EQ(p->getTip(), 0);
+}
+
+TEST_F(PetOfferTest, ReadConfigShufflesTheDeckThenTheOptDeck) {
+    useFixtureTables("data/petoffer10");
+    srand48(7);
+    std::vector<int> deck;
+    std::vector<int> optOrder;
+    GameUtils::getRandArray(deck, 10);
+    GameUtils::getRandArray(optOrder, 3);
+    std::vector<int> optDeck;
+    for (int k : optOrder) optDeck.push_back(7 + k);  // opt list {8, 9, 10}, entry k picks element k - 1
+
+    srand48(7);
+    auto* p = PetOffer::instance();
+    p->readConfig();
+    EXPECT_EQ(p->getDeck(), deck);
+    EXPECT_EQ(p->getOptDeck(), optDeck);
 }
 
 TEST_F(PetOfferTest, DeckRefillsBelowHalfThePool) {

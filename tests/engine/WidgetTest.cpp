@@ -389,7 +389,7 @@ TEST_F(WidgetTest, ListAndScrollViewFromALayoutFile) {
       {"kind": "ListView", "name": "list", "size": [300, 100], "direction": "horizontal", "margin": 5, "children": [
         {"kind": "Button", "name": "template", "size": [100, 100], "tag": 1, "swallow": false}]},
       {"kind": "ScrollView", "name": "scroll", "size": [300, 300], "innerSize": [300, 900], "children": [
-        {"kind": "ImageView", "name": "piece", "tag": 9, "x": 150, "y": 800}]}]}})";
+        {"kind": "ImageView", "name": "card", "tag": 9, "x": 150, "y": 800}]}]}})";
     Node* root = StudioLoader::createNode(path.string());
     auto* list = root->getChildByPath<ui::ListView>("list");
     ASSERT_NE(list, nullptr);
@@ -400,7 +400,7 @@ TEST_F(WidgetTest, ListAndScrollViewFromALayoutFile) {
     EXPECT_EQ(list->getItemCount(), 0u);
     auto* scroll = root->getChildByPath<ui::ScrollView>("scroll");
     ASSERT_NE(scroll, nullptr);
-    EXPECT_EQ(scroll->getChildByTag(9)->getName(), "piece");
+    EXPECT_EQ(scroll->getChildByTag(9)->getName(), "card");
     EXPECT_EQ(scroll->getInnerContainerPosition().y, -600.f);  // starts at the top
 }
 

@@ -15,6 +15,7 @@
 #include "data/Shop.h"
 #include "data/VIP.h"
 #include "data/VIT.h"
+#include "engine/core/Director.h"
 
 #include <filesystem>
 #include <fstream>
@@ -375,4 +376,25 @@ TEST_F(RulesTest, DamagedSaveFilesPayNoFirstRunBonusAgain) {
     EXPECT_EQ(accountStats(), before);
     EXPECT_EQ(m_sent.count(4), 17);
     EXPECT_EQ(m_sent.count(162), 0) << "a damaged shop save does not restart the discount chain";
+}
+
+TEST_F(RulesTest, ExitFromTheLoginScreenAsksThePlatformAndWritesNoTimedEvents) {
+    SystemLogic* rules = Singleton<SystemLogic>::instance();
+    rules->clickExit();
+    ASSERT_EQ(m_sent.entries().size(), 1u);
+    EXPECT_EQ(m_sent.entries()[0].family, "S-req");
+    EXPECT_EQ(m_sent.entries()[0].id, 1);
+    EXPECT_FALSE(std::filesystem::exists(savePath("flag_time.json"))) << "nothing was read, nothing is saved";
+    EXPECT_FALSE(std::filesystem::exists(savePath("campaign.json")));
+
+    rules->exitApp();
+    EXPECT_TRUE(eng::Director::getInstance().hasEnded());
+    eng::Director::destroyInstance();
+}
+
+TEST_F(RulesTest, NetworkCheckGoesToThePlatform) {
+    Singleton<SystemLogic>::instance()->checkNet();
+    ASSERT_EQ(m_sent.entries().size(), 1u);
+    EXPECT_EQ(m_sent.entries()[0].family, "S-req");
+    EXPECT_EQ(m_sent.entries()[0].id, 0);
 }

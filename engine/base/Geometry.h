@@ -75,6 +75,17 @@ inline constexpr Color3B Color3B::GRAY{166, 166, 166};
 struct Color4B {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr bool operator==(const Color4B&) const = default;
+    // An RGB colour with an alpha (text colours take the named RGB colours this way).
+    [[nodiscard]] static constexpr Color4B from(Color3B c, std::uint8_t alpha = 255) { return {c.r, c.g, c.b, alpha}; }
+    [[nodiscard]] constexpr Color3B rgb() const { return {r, g, b}; }
+    static const Color4B WHITE, BLACK, RED, GREEN, BLUE, YELLOW, GRAY;
 };
+inline constexpr Color4B Color4B::WHITE = Color4B::from(Color3B::WHITE);
+inline constexpr Color4B Color4B::BLACK = Color4B::from(Color3B::BLACK);
+inline constexpr Color4B Color4B::RED = Color4B::from(Color3B::RED);
+inline constexpr Color4B Color4B::GREEN = Color4B::from(Color3B::GREEN);
+inline constexpr Color4B Color4B::BLUE = Color4B::from(Color3B::BLUE);
+inline constexpr Color4B Color4B::YELLOW = Color4B::from(Color3B::YELLOW);
+inline constexpr Color4B Color4B::GRAY = Color4B::from(Color3B::GRAY);
 
 } // namespace eng

@@ -5,6 +5,7 @@
 #include "core/Cipher.h"
 #include "core/ClientLogic.h"
 #include "core/CryptXXTEA.h"
+#include "core/GameConstants.h"
 #include "core/GameUtils.h"
 #include "core/LoginScene.h"
 #include "core/SplashScene.h"
@@ -17,11 +18,6 @@
 #include "views/HallScene.h"
 
 #include <cstring>
-
-namespace {
-constexpr float kDesignWidth = 960.f;
-constexpr float kDesignHeight = 640.f;
-}
 
 void AppDelegate::setupContextAttrs() {
     eng::GLContextAttrs attrs;
@@ -40,7 +36,8 @@ bool AppDelegate::onLaunched() {
         director.setGLView(eng::GLView::create("Varno"));
     }
     director.setDisplayStats(false);
-    director.getGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::FixedHeight);
+    director.getGLView()->setDesignResolutionSize(designSize.width, designSize.height,
+                                                  eng::ResolutionPolicy::FixedHeight);
 
     CryptXXTEA::getInstance()->setXXTEAKeyAndSign(
         build_settings::kResKey, static_cast<int>(std::strlen(build_settings::kResKey)), build_settings::kResSign,

@@ -1,18 +1,44 @@
-// The program: options, then the headless host runs the engine until it is told to stop.
+// The program: options, then the headless host launches the game's application object and runs
+// frames until it is told to stop. Without --script, the sample script that plays the road from
+// the launch to the hall (res/scripts/road_to_hall.txt) supplies the login tap.
+#include "BuildSettings.h"
+#include "app/AppDelegate.h"
+#include "core/ClientLogic.h"
+#include "core/Singleton.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessHost.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr const char* kDefaultScript = "scripts/road_to_hall.txt";
+
+// The sample script under the resource directory the run uses, when it is there.
+std::string defaultScript(const eng::HostOptions& options) {
+    const std::string resDir = options.resDir.empty() ? std::string(build_settings::kResDir) : options.resDir;
+    const std::filesystem::path script = std::filesystem::path(resDir) / kDefaultScript;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(script, ec) ? script.string() : std::string();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     eng::HostOptionsResult parsed = eng::parseHostOptions(argc, argv);
     if (parsed.help) {
-        std::printf("%s\n", eng::hostUsage().c_str());
+        std::printf("%s\nWithout --script, the sample script %s of the resource directory is played.\n",
+                    eng::hostUsage().c_str(), kDefaultScript);
         return 0;
     }
     if (!parsed.ok()) {
         std::fprintf(stderr, "varno: %s\n%s\n", parsed.error.c_str(), eng::hostUsage().c_str());
         return 2;
+    }
+    if (parsed.options.scriptPath.empty()) {
+        parsed.options.scriptPath = defaultScript(parsed.options);
     }
     int code = 2;
     {
@@ -21,8 +47,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "varno: %s\n", host.error().c_str());
         } else {
             if (!parsed.options.headless) std::fprintf(stderr, "varno: no window backend yet, running headless\n");
-            code = host.run(nullptr);  // no application object yet: an empty scene
-            std::fprintf(stderr, "varno: %llu frames run\n", static_cast<unsigned long long>(host.framesRun()));
+            AppDelegate app;  // outlives the run; the host does not own it
+            code = host.run(&app);
+            std::fprintf(stderr, "varno: %llu frames run, game state %d\n",
+                         static_cast<unsigned long long>(host.framesRun()),
+                         static_cast<int>(Singleton<ClientLogic>::instance()->getCurrState()));
+            // Game singletons hold nodes and listeners: they go before the engine.
+            destroyAllSingletons();
         }
     }
     eng::shutDownEngine();

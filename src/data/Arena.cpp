@@ -418,6 +418,7 @@ int Arena::startFight() {
 
 int Arena::win() {
     int result = model::kDone;
+    bool listChanged = false;
     const int rc = m_core.change([&](Document& doc) {
         readCore(doc);
         m_score = model::add(m_score, 30);
@@ -426,6 +427,7 @@ int Arena::win() {
             robotList[static_cast<std::size_t>(m_place - 1)].score = m_score;
             sortTop30();
             m_place = selfPlace(m_place);
+            listChanged = true;
         } else if (m_place > kTopCount && robotList.size() >= static_cast<std::size_t>(kTopCount) &&
                    m_score > robotList[kTopCount - 1].score) {
             __ROBOT_DATA self;
@@ -447,6 +449,9 @@ int Arena::win() {
         storeCore(doc);
         return model::kDone;
     });
+    // A win inside the list answers 0, so nobody calls refreshSelfRobot after it: keep the saved
+    // list in the new order, or a restart would pair the new place with another entry.
+    if (rc == model::kDone && listChanged && m_robotFile.fileExists()) writeList();
     return rc == model::kDone ? result : rc;
 }
 

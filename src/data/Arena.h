@@ -132,7 +132,8 @@ public:
     // 0 one ticket spent, 2 no ticket, 1 no data.
     int startFight();
     // 0 done, 2 the player entered the list from outside (the caller then writes the player's
-    // own data with refreshSelfRobot), 1 no data.
+    // own data with refreshSelfRobot), 1 no data. A win inside the list rewrites the saved list
+    // (when the file exists) in its new order.
     int win();
     // 0 done, 2 the player's entry was re-sorted inside the list, 1 no data.
     int lose();

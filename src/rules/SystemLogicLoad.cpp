@@ -360,7 +360,7 @@ void SystemLogic::initArenaTopRobot() {
             }
         }
 
-        const std::string name = m_randomName->getRandomName();
+        const std::string name = Singleton<RandomName>::instance()->getRandomName();
         const int job = drawBelow(jobRows) + 1;
         arena->addRobot(rowId, maxSword, chosen, name, job, hp, attack, defence, crit, decrit);
     }

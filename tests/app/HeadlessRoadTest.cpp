@@ -3,6 +3,7 @@
 #include "tests/app/RoadTestSupport.h"
 
 #include "BuildSettings.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HeadlessHost.h"
 #include "views/HallScene.h"
@@ -15,6 +16,7 @@ class HeadlessRoadTest : public SaveDirTest {
 protected:
     void TearDown() override {
         eng::EngineSandbox::resetEngine();
+        eng::Clock::useRealTime();
         SaveDirTest::TearDown();
     }
 };
@@ -31,6 +33,7 @@ TEST_F(HeadlessRoadTest, SampleScriptReachesTheHall) {
     options.deviceId = "headless-road-test";
     eng::HeadlessHost host(options);
     ASSERT_TRUE(host.setUp()) << host.error();
+    eng::Clock::setVirtual(eng::EngineSandbox::kStartTime);  // the host starts at the real time
 
     AppDelegate app;
     ASSERT_TRUE(host.launch(&app));

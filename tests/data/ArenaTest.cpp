@@ -274,6 +274,37 @@ TEST_F(ArenaTest, InsideTheListThePlaceFollowsTheSortAndALossAtThirtyLeavesIt) {
     EXPECT_EQ(a->getRobots()[29].score, above - 10);
 }
 
+// A win inside the list answers 0, so the hall writes nothing after it; the saved list must
+// still follow the sort, or a restart pairs the new place with a robot's slot.
+TEST_F(ArenaTest, AWinInsideTheListKeepsTheSavedListInStepWithThePlace) {
+    writeSave("arena_info.json", arenaInfo(3530, 400, 30));
+    Arena* a = load();
+    ASSERT_EQ(a->win(), 2);  // 3560: place 29, ahead of the robot with the same score
+    EXPECT_EQ(a->win(), 0);  // 3590, still place 29
+    EXPECT_FALSE(saveExists("arena_robot_info.json")) << "no list file is created here";
+    refreshSelf(a);
+    ASSERT_EQ(a->win(), 0);  // 3620: passes the robot at 3610
+    ASSERT_EQ(a->getCoreData().place, 28);
+
+    // The process ends before the arena screen refreshes the player's entry.
+    restartProcess();
+    a = load();
+    auto selfEntries = [](const Arena* arena) {
+        const auto& list = arena->getRobots();
+        return std::count_if(list.begin(), list.end(), [](const __ROBOT_DATA& r) { return r.robot == 0; });
+    };
+    ASSERT_EQ(a->getRobots().size(), 30u);
+    EXPECT_EQ(a->getCoreData().place, 28);
+    EXPECT_EQ(a->getRobots()[27].robot, 0);
+    EXPECT_EQ(a->getRobots()[27].name, "Hero");
+    EXPECT_EQ(a->getRobots()[27].score, 3620);
+    EXPECT_EQ(a->getRobots()[28].score, 3610);
+    EXPECT_EQ(selfEntries(a), 1);
+    refreshSelf(a);
+    EXPECT_EQ(selfEntries(a), 1) << "the refresh finds the player's own entry, not a robot's";
+    EXPECT_EQ(a->getRobots()[28].robot, 1);
+}
+
 TEST_F(ArenaTest, SortPutsHigherScoresFirstAndReversesTies) {
     Arena* a = Arena::instance();
     auto entry = [](const char* name, int score) {

@@ -165,7 +165,7 @@ Node* Node::getChildByPath(std::string_view path) const {
     while (cur) {
         std::size_t slash = path.find('/');
         std::string_view seg = path.substr(0, slash);
-        cur = cur->getChildByName(seg);
+        cur = cur->getContentChildByName(seg);
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }

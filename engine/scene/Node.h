@@ -54,7 +54,12 @@ public:
     [[nodiscard]] Node* getChildByName(std::string_view name) const;
     template <typename T>
     [[nodiscard]] T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
-    // "a/b/c": each segment a direct child of the previous node. nullptr when any step misses.
+    // The children code put into this node, as name paths and timeline targets see them: the
+    // direct children here; a scroll view answers from its inner container.
+    [[nodiscard]] virtual Node* getContentChildByName(std::string_view name) const { return getChildByName(name); }
+    [[nodiscard]] virtual Node* getContentChildByTag(int tag) const { return getChildByTag(tag); }
+    // "a/b/c": each segment a content child (getContentChildByName) of the previous node, so a
+    // path walks into scroll and list views. nullptr when any step misses.
     [[nodiscard]] Node* getChildByPath(std::string_view path) const;
     template <typename T>
     [[nodiscard]] T* getChildByPath(std::string_view path) const { return dynamic_cast<T*>(getChildByPath(path)); }

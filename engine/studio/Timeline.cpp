@@ -23,9 +23,9 @@ Node* resolve(Node* root, const std::string& path) {
             if (seg[0] == '#') {
                 char* end = nullptr;
                 long tag = std::strtol(seg.c_str() + 1, &end, 10);
-                n = (end && *end == '\0' && seg.size() > 1) ? n->getChildByTag(static_cast<int>(tag)) : nullptr;
+                n = (end && *end == '\0' && seg.size() > 1) ? n->getContentChildByTag(static_cast<int>(tag)) : nullptr;
             } else {
-                n = n->getChildByName(seg);
+                n = n->getContentChildByName(seg);
             }
         }
         if (slash == std::string::npos) break;

@@ -39,6 +39,7 @@ public:
 protected:
     ListView() = default;
     void onInnerSizeChanged() override;
+    void onInnerChildrenRemoved() override { doLayout(); }
     Node* createCloneInstance() const override;
 
 private:

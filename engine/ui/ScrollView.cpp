@@ -133,8 +133,19 @@ void ScrollView::addChild(Node* child, int localZOrder, int tag) { m_inner->addC
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) { m_inner->addChild(child, localZOrder, name); }
 Node* ScrollView::getChildByTag(int tag) const { return m_inner->getChildByTag(tag); }
 Node* ScrollView::getChildByName(std::string_view name) const { return m_inner->getChildByName(name); }
-void ScrollView::removeChildByTag(int tag, bool cleanup) { m_inner->removeChildByTag(tag, cleanup); }
-void ScrollView::removeAllChildren(bool cleanup) { m_inner->removeAllChildren(cleanup); }
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (!child || child->getParent() != m_inner) return;
+    m_inner->removeChild(child, cleanup);
+    onInnerChildrenRemoved();
+}
+void ScrollView::removeChildByTag(int tag, bool cleanup) { removeChild(m_inner->getChildByTag(tag), cleanup); }
+void ScrollView::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(m_inner->getChildByName(name), cleanup);
+}
+void ScrollView::removeAllChildren(bool cleanup) {
+    m_inner->removeAllChildren(cleanup);
+    onInnerChildrenRemoved();
+}
 const std::vector<Node*>& ScrollView::getChildren() const { return m_inner->getChildren(); }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {

@@ -1,11 +1,12 @@
 #pragma once
 // A clipped view onto a larger inner container that the player drags.
 //
-// Children belong to the inner container: addChild, getChildByTag, getChildByName,
-// removeChildByTag and removeAllChildren called on a ScrollView (its static type) act on the
-// inner container, as do layout files. (Node's versions, reached through a Node pointer or a
-// path lookup from above, see only the inner container itself, which has no name.) Cloning a
-// scroll view is not supported.
+// Children belong to the inner container: addChild, getChildByTag, getChildByName, removeChild,
+// removeChildByTag, removeChildByName and removeAllChildren called on a ScrollView (its static
+// type) act on the inner container, as do layout files. Name paths (getChildByPath) and timeline
+// targets reach the inner container's children through getContentChildByName/ByTag; Node's own
+// versions, reached through a Node pointer, see only the inner container itself, which has no
+// name. Cloning a scroll view is not supported.
 //
 // Inner position: the container's bottom-left corner in the view, clamped so the view never shows
 // past the content: x in [view width - inner width, 0], y in [view height - inner height, 0].
@@ -60,9 +61,13 @@ public:
     [[nodiscard]] Node* getChildByName(std::string_view name) const;
     template <typename T>
     [[nodiscard]] T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     [[nodiscard]] const std::vector<Node*>& getChildren() const;
+    [[nodiscard]] Node* getContentChildByName(std::string_view name) const override { return getChildByName(name); }
+    [[nodiscard]] Node* getContentChildByTag(int tag) const override { return getChildByTag(tag); }
 
     [[nodiscard]] const char* getDescription() const override { return "ScrollView"; }
 
@@ -76,6 +81,8 @@ protected:
     void scrollTo(Vec2 target, float time, bool attenuated);
     // Called after the inner container's size changed (lists re-place their items).
     virtual void onInnerSizeChanged() {}
+    // Called after children were removed through the scroll view's own calls (lists close the gap).
+    virtual void onInnerChildrenRemoved() {}
 
 private:
     Layout* m_inner = nullptr;  // owned by the node tree (our child)

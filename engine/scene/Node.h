@@ -23,6 +23,7 @@
 namespace eng {
 
 class Action;
+class Renderer;
 class Scene;
 
 class Node : public Ref {
@@ -147,6 +148,12 @@ public:
     // Calls fn for this node and its subtree in draw order (back to front). Hidden subtrees are
     // skipped unless includeHidden.
     void visitInDrawOrder(const std::function<void(Node*)>& fn, bool includeHidden = false);
+    // Called by a Renderer walking the tree (engine/scene/Renderer.h): add this node's draw
+    // commands. transform is node to world; flags hold Renderer::kTransformDirty when it changed
+    // since the node's last draw. Plain nodes draw nothing.
+    virtual void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) {
+        (void)renderer; (void)transform; (void)flags;
+    }
 
     // --- life cycle -----------------------------------------------------------------------------
     // Called when the node joins (onEnter) or leaves (onExit) the running scene; overrides must
@@ -228,6 +235,11 @@ private:
     Color3B m_color = Color3B::WHITE;
     int m_localZOrder = 0;
     float m_globalZOrder = 0.f;
+
+    // What the renderer saw at this node's last draw (for Renderer::kTransformDirty).
+    friend class Renderer;
+    AffineTransform m_lastDrawTransform;
+    bool m_drawnBefore = false;
 
     bool m_running = false;
     bool m_userPaused = false;

@@ -46,7 +46,18 @@ void Sprite::copyPropertiesFrom(const Node& source) {
         m_textureRect = s->m_textureRect;
         m_flippedX = s->m_flippedX;
         m_flippedY = s->m_flippedY;
+        m_blend = s->m_blend;
     }
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) {
+    if (!m_texture) return;
+    const Size size = getContentSize();
+    if (!renderer.isVisibleInView(transform, size)) return;
+    QuadCommand quad;
+    quad.init(getGlobalZOrder(), m_texture.get(), getProgramState(), m_blend, {0.f, 0.f, size.width, size.height},
+              m_textureRect, transform, flags);
+    renderer.addCommand(quad);
 }
 
 } // namespace eng

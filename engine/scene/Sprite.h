@@ -2,6 +2,7 @@
 // An image node. Its content size is the texture's size; a missing file gives an empty sprite of
 // size 0 (and one log line), never a crash or nullptr.
 #include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/TextureCache.h"
 
 #include <string>
@@ -26,6 +27,12 @@ public:
     [[nodiscard]] bool isFlippedX() const { return m_flippedX; }
     void setFlippedY(bool f) { m_flippedY = f; }
     [[nodiscard]] bool isFlippedY() const { return m_flippedY; }
+    void setBlendFunc(BlendFunc b) { m_blend = b; }
+    [[nodiscard]] BlendFunc getBlendFunc() const { return m_blend; }
+
+    // One quad of the texture rect over the content, with the node's program state; nothing
+    // without a texture or outside the renderer's view.
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     Sprite() = default;
@@ -38,6 +45,7 @@ private:
     Rect m_textureRect;
     bool m_flippedX = false;
     bool m_flippedY = false;
+    BlendFunc m_blend;
 };
 
 } // namespace eng

@@ -381,13 +381,14 @@ void SystemLogic::openDiscount() {
     if (m_shop->getCoreData().discount_state == 0) {
         eng::log("can't open discount XXXXX");
         updateDiscountState(0);
-        long long openAt = 0;
-        if (index == 2) {
+        long long openAt = index < 2 ? TimeUtil::getTimeWithTomorrowHour(0, kDiscountOpenHour[index]) : 0;
+        // Closed inside a window only when the shop save cannot be read: an opening hour already
+        // gone would come due again at once, every frame, so wait for tomorrow instead.
+        if (index == 2 || openAt <= TimeUtil::get_system_tick_s()) {
             eng::log("wait tomorrow %d", 11);
             openAt = TimeUtil::getTimeWithTomorrowHour(1, 11);
         } else {
             eng::log("wait today %d", kDiscountOpenHour[index]);
-            openAt = TimeUtil::getTimeWithTomorrowHour(0, kDiscountOpenHour[index]);
         }
         sendTime(24, static_cast<int>(openAt));
     } else {

@@ -80,12 +80,12 @@ TEST_F(TimeManagerTest, FirstStartAddsTheStandingEventsAndWritesOnce) {
         EXPECT_EQ(e.time, id == 1 ? t + 1200 : midnight()) << id;
     }
     EXPECT_EQ(ids, (std::vector<int>{1, 7, 8, 10, 12, 15, 20, 21, 22}));
-    // The file holds the same table, compact, encoded, in id order.
-    eng::json::Document doc;
-    ASSERT_TRUE(eng::json::parse(doc, decode(fileText())));
-    ASSERT_TRUE(doc.IsArray());
-    ASSERT_EQ(doc.Size(), 9u);
-    EXPECT_EQ(eng::json::toString(doc[0]), "{\"event\":1,\"time\":" + std::to_string(t + 1200) + "}");
+    // The file holds the same table, compact, encoded, in id order, "event" before "time".
+    std::string expected = "[{\"event\":1,\"time\":" + std::to_string(t + 1200) + "}";
+    for (int id : {7, 8, 10, 12, 15, 20, 21, 22})
+        expected += ",{\"event\":" + std::to_string(id) + ",\"time\":" + std::to_string(midnight()) + "}";
+    expected += "]";
+    EXPECT_EQ(decode(fileText()), expected);
 }
 
 TEST_F(TimeManagerTest, SavedEventsKeepTheirDueTimes) {
@@ -214,42 +214,75 @@ TEST_F(TimeManagerTest, WorkSlotsOutsideOneToThreeDoNothing) {
 }
 
 namespace {
-struct DailyCase {
+// How the re-arming request gives its due time.
+enum class Due { Midnight, After, At };  // next midnight | now + seconds | an absolute time
+struct RearmCase {
     int event;       // fired event
-    int rearm;       // request its handler sends
+    int rearm;       // request that schedules this event again
     const char* target;
+    Due due;
 };
-const DailyCase kDaily[] = {
-    {7, 7, "SystemLogic::provRefreshReset"},     {8, 8, "SystemLogic::resetVITBuyCount"},
-    {10, 11, "ChapterLogic::refreshTowerReset"}, {12, 13, "ChapterLogic::refreshAbyss"},
-    {21, 22, "SystemLogic::refreshCampaignActive"}, {22, 23, "SystemLogic::resetFreeDiamond"},
-    {15, 17, "SystemLogic::refreshArenaReward"}, {16, 18, "SystemLogic::refreshEveryday"},
+const RearmCase kRearms[] = {
+    {7, 7, "SystemLogic::provRefreshReset", Due::Midnight},
+    {8, 8, "SystemLogic::resetVITBuyCount", Due::Midnight},
+    {10, 11, "ChapterLogic::refreshTowerReset", Due::Midnight},
+    {12, 13, "ChapterLogic::refreshAbyss", Due::Midnight},
+    {21, 22, "SystemLogic::refreshCampaignActive", Due::Midnight},
+    {22, 23, "SystemLogic::resetFreeDiamond", Due::Midnight},
+    {15, 17, "SystemLogic::refreshArenaReward", Due::Midnight},
+    {16, 18, "SystemLogic::refreshEveryday", Due::Midnight},
+    {23, 24, "SystemLogic::openDiscount", Due::At},   // closed at this hour: asks for the next opening
+    {24, 25, "SystemLogic::closeDiscount", Due::At},
+    {0, 1, "SystemLogic::restoreVIT", Due::After},
+    {13, 14, "SystemLogic::restoreArenaTicket", Due::After},
 };
 }  // namespace
 
-TEST_F(TimeManagerTest, DailyHandlerRearmsForTheNextMidnight) {
-    for (const auto& c : kDaily) {
+// The fired entry is invalid while its handler runs; a request for the same id must schedule
+// the successor then, or every daily cycle would fire once per launch.
+TEST_F(TimeManagerTest, HandlerRearmsItsOwnEventFromInsideItsDelivery) {
+    for (const auto& c : kRearms) {
         SCOPED_TRACE(c.event);
         destroyAllSingletons();
         SetUp();
+        onFire = nullptr;
         start();
         request(18);  // the sign-in event, which the start does not add
-        // Jump to just after the first midnight: every daily event is due.
+        if (c.due == Due::At) request(c.rearm, static_cast<std::int32_t>(now() + 60));
+        if (c.due == Due::After) request(c.rearm, 60);
+        // Jump to just after the first midnight: every armed event is due.
         eng::Clock::setVirtual(static_cast<double>(midnight() + 5));
+        std::uint64_t expected = 0;
         onFire = [&](const std::string& target) {
-            if (target == c.target) request(c.rearm);  // what the hall handler does
+            if (target != c.target) return;
+            switch (c.due) {  // as a hall handler would
+            case Due::Midnight:
+                expected = midnight();
+                request(c.rearm);
+                break;
+            case Due::After:
+                expected = now() + 120;
+                request(c.rearm, 120);
+                break;
+            case Due::At:
+                expected = now() + 3600;
+                request(c.rearm, static_cast<std::int32_t>(expected));
+                break;
+            }
         };
         timer->mainLoop(0.f);
+        ASSERT_NE(expected, 0u) << "the handler ran";
         const __TIME_EVENT* e = table->find(static_cast<T2LProtocol>(c.event));
-        ASSERT_NE(e, nullptr) << "the next day's event must survive the pass";
+        ASSERT_NE(e, nullptr) << "the successor must survive the pass";
         EXPECT_TRUE(e->valid);
-        EXPECT_EQ(e->time, midnight());
+        EXPECT_EQ(e->time, expected);
         EXPECT_GT(e->time, now());
         // And it is in the file.
         destroyAllSingletons();
         SetUp();
         timer->loadData();
         ASSERT_NE(table->find(static_cast<T2LProtocol>(c.event)), nullptr);
+        EXPECT_EQ(table->find(static_cast<T2LProtocol>(c.event))->time, expected);
     }
 }
 

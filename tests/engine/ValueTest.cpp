@@ -71,4 +71,11 @@ TEST(Geometry, RectsIntersectAndContain) {
     EXPECT_FLOAT_EQ(Vec2(1, 1).distance({4, 5}), 5.f);
 }
 
+TEST(Geometry, NamedColoursComeWithAnAlphaForTexts) {
+    static_assert(Color4B::from(Color3B::GREEN, 127) == Color4B{0, 255, 0, 127});
+    EXPECT_EQ(Color4B::RED, (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(Color4B::GRAY.rgb(), Color3B::GRAY);
+    EXPECT_EQ(Color4B::WHITE, Color4B{});  // a text's default colour
+}
+
 } // namespace

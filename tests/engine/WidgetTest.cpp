@@ -2,6 +2,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/studio/StudioLoader.h"
+#include "engine/studio/Timeline.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -402,6 +403,61 @@ TEST_F(WidgetTest, ListAndScrollViewFromALayoutFile) {
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->getChildByTag(9)->getName(), "card");
     EXPECT_EQ(scroll->getInnerContainerPosition().y, -600.f);  // starts at the top
+}
+
+// Rows of a list are found, tapped and animated by name path and by tag like any other child,
+// and removing one through the list closes the gap.
+TEST_F(WidgetTest, PathsTapsTimelinesAndRemovalReachInsideALayoutList) {
+    auto path = writableDir() / "rows.csb";
+    std::ofstream(path) << R"({"root": {"kind": "Node", "name": "layer", "children": [
+      {"kind": "Panel", "name": "bg_img", "size": [200, 400], "children": [
+        {"kind": "ListView", "name": "list", "size": [200, 400], "children": [
+          {"kind": "Button", "name": "tmpl", "size": [200, 100], "swallow": false},
+          {"kind": "Button", "name": "row1", "tag": 1, "size": [200, 100], "swallow": false, "children": [
+            {"kind": "Text", "name": "count_text", "text": "1"}]},
+          {"kind": "Button", "name": "row2", "tag": 2, "size": [200, 100], "swallow": false, "children": [
+            {"kind": "Text", "name": "count_text", "text": "2"}]}]}]}]},
+      "timeline": {"sections": [{"name": "play", "start": 0, "end": 10}], "tracks": [
+        {"target": "bg_img/list/#2", "property": "opacity", "keys": [{"frame": 0, "value": 255}, {"frame": 10, "value": 0}]},
+        {"target": "bg_img/list/row1/count_text", "property": "visible", "keys": [{"frame": 0, "value": false}]}]}})";
+    Node* root = StudioLoader::createNode(path.string());
+    scene()->addChild(root);
+
+    auto* count = root->getChildByPath<ui::Text>("bg_img/list/row2/count_text");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->getString(), "2");
+    auto* list = root->getChildByPath<ui::ListView>("bg_img/list");
+    ASSERT_NE(list, nullptr);
+    auto* row2 = dynamic_cast<ui::Button*>(list->getChildByTag(2));
+    ASSERT_NE(row2, nullptr);
+    EXPECT_EQ(root->getChildByPath("bg_img/list/row2"), row2);
+    int rowClicks = 0;
+    row2->addClickEventListener([&](Ref*) { ++rowClicks; });
+    EXPECT_TRUE(tapPath("bg_img/list/row2"));
+    EXPECT_EQ(rowClicks, 1);
+
+    Timeline* tl = StudioLoader::createTimeline(path.string());
+    root->runAction(tl);
+    ASSERT_TRUE(tl->play("play", false));
+    step(12);
+    EXPECT_EQ(row2->getOpacity(), 0);
+    EXPECT_EQ(list->getChildByTag(1)->getOpacity(), 255);
+    EXPECT_FALSE(root->getChildByPath("bg_img/list/row1/count_text")->isVisible());
+
+    // The template placed in the file goes; the rows move up into its place.
+    Node* tmpl = list->getChildByName("tmpl");
+    ASSERT_NE(tmpl, nullptr);
+    const Vec2 top = tmpl->getPosition();
+    const Vec2 second = list->getChildByTag(1)->getPosition();
+    list->removeChildByName("tmpl");
+    EXPECT_EQ(list->getItemCount(), 2u);
+    EXPECT_EQ(list->getChildByTag(1)->getPosition(), top);
+    EXPECT_EQ(row2->getPosition(), second);
+    list->removeChild(list->getChildByTag(1));
+    EXPECT_EQ(list->getIndex(row2), 0);
+    EXPECT_EQ(row2->getPosition(), top);
+    list->removeChild(root);  // not an item: nothing happens
+    EXPECT_EQ(list->getItemCount(), 1u);
 }
 
 } // namespace

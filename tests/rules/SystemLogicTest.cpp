@@ -378,6 +378,28 @@ TEST_F(RulesTest, DamagedSaveFilesPayNoFirstRunBonusAgain) {
     EXPECT_EQ(m_sent.count(162), 0) << "a damaged shop save does not restart the discount chain";
 }
 
+TEST_F(RulesTest, OpeningEventWithAnUnreadableShopWaitsForTomorrow) {
+    // The shop cannot open inside a window; asking for the window's opening hour, already gone,
+    // would deliver the opening event again at every timer frame.
+    constexpr int kHour = 3600;
+    const int day = static_cast<int>(kNow) - 8 * kHour;  // 2027-01-15 00:00 UTC
+    loadAllModels();
+    restartProcess();
+    std::ofstream(savePath("shop_info.json"), std::ios::binary | std::ios::trunc) << "not a save file";
+    SystemLogic* rules = loadAllModels();
+    for (const int at : {12 * kHour, 18 * kHour}) {
+        SCOPED_TRACE(at / kHour);
+        eng::Clock::setVirtual(day + at);
+        m_sent.clear();
+        rules->openDiscount();
+        EXPECT_FALSE(m_sent.last<__L2E_UPDATE_DISCOUNT_STATE>(162).open);
+        const auto requests = m_sent.timerRequests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].id, 24);
+        EXPECT_EQ(requests[0].value, day + 35 * kHour) << "tomorrow at 11:00";
+    }
+}
+
 TEST_F(RulesTest, ExitFromTheLoginScreenAsksThePlatformAndWritesNoTimedEvents) {
     SystemLogic* rules = Singleton<SystemLogic>::instance();
     rules->clickExit();

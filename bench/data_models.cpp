@@ -1,6 +1,5 @@
 // Player-data models: the cost of one account change (decode, parse, change, serialise, encode,
 // write) on the sample save, and the load step of each model with its sample tables and saves.
-#include "BuildSettings.h"
 #include "core/Cipher.h"
 #include "core/GameReader.h"
 #include "core/Singleton.h"
@@ -12,6 +11,8 @@
 #include "data/Tower.h"
 #include "data/VIT.h"
 #include "engine/io/FileUtils.h"
+#include "engine/testing/TempDir.h"
+#include "../tests/data/ModelLoadSteps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,19 +26,16 @@ namespace {
 class BenchEnv {
 public:
     BenchEnv() {
-        char tmpl[] = "/tmp/varno-bench-data-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
-        m_dir = dir != nullptr ? dir : "/tmp";
+        m_dir = eng::makeTempDir("varno-bench-data");
         auto& files = eng::FileUtils::getInstance();
-        files.setWritablePath(m_dir);
-        const char* res = std::getenv("VARNO_RES");
-        files.setResourceRoot(res != nullptr && *res != '\0' ? res : build_settings::kResDir);
+        // Without a directory of its own the run writes to /tmp, which must then not be removed.
+        files.setWritablePath(m_dir.empty() ? "/tmp" : m_dir);
+        files.setResourceRoot(eng::sampleResourceRoot());
         coAesSetKey(buildSaveKeyText("bench-device").c_str());
     }
     ~BenchEnv() {
         destroyAllSingletons();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        eng::removeTempDir(m_dir);
     }
     BenchEnv(const BenchEnv&) = delete;
     BenchEnv& operator=(const BenchEnv&) = delete;
@@ -51,15 +49,10 @@ BenchEnv& env() {
     return e;
 }
 
-void loadAccount() {
-    Account* a = Account::instance();
-    a->readUnlockConfigFile();
-    a->readJobConfigFile();
-    a->readUplevelConfigFile();
-    if (!a->readJson()) { a->save2EmptyCoreStr(); a->parseJson(); }
-    if (!a->readUnlockJson()) { a->save2EmptyUnlockStr(); a->parseUnlockJson(); }
-    if (!a->readJobJson()) { a->save2EmptyJobStr(); a->parseJobJson(); }
-}
+using datatest::loadAccount;
+using datatest::loadCampaign;
+using datatest::loadPet;
+using datatest::loadVIT;
 
 void loadEquip() {
     Equip* e = Equip::instance();
@@ -78,38 +71,11 @@ void loadChapter() {
     c->enterChapter(1);
 }
 
-void loadCampaign() {
-    Campaign* c = Campaign::instance();
-    c->readEverydayConfig();
-    c->readActiveMissionConfig();
-    c->readActiveBoxConfig();
-    c->readBoundMissionConfig();
-    c->readBoundPackageConfig();
-    if (!c->readCampaignJson()) { c->save2EmptyCampaignJson(); c->parseCampaignJson(); }
-    if (!c->readActiveJson()) { c->save2EmptyActiveJson(); c->parseActiveJson(); }
-    if (!c->readMissionJson()) { c->save2EmptyMissionJson(); c->parseMissionJson(); }
-    c->checkTip();
-}
-
-void loadPet() {
-    Pet* p = Pet::instance();
-    p->readPetConfigFile();
-    p->readLevelConfigFile();
-    if (!p->readPetJson()) { p->save2EmptyPetStr(); p->parsePetJson(); }
-    if (!p->readJson()) { p->save2EmptyCoreStr(); p->parseJson(); }
-    p->checkTip();
-}
-
 void loadTower() {
     Tower* t = Tower::instance();
     t->readTowerConfigFile();
     Chapter::instance()->readStageConfig(200);
     if (!t->readJson()) { t->save2EmptyCoreStr(); t->parseJson(); }
-}
-
-void loadVIT() {
-    VIT* v = VIT::instance();
-    if (!v->readJson()) { v->save2EmptyCoreStr(); v->parseJson(); }
 }
 
 void BM_AccountChangeGold(benchmark::State& state) {
@@ -128,7 +94,7 @@ BENCHMARK(BM_AccountChangeGold);
 
 // One load step as the hall rules run it at launch: tables already parsed by an earlier step
 // (the reader caches them), save files present from an earlier session.
-template <void (*Load)()>
+template <auto Load>
 void BM_Load(benchmark::State& state) {
     env();
     destroyAllSingletons();

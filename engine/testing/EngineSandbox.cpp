@@ -1,6 +1,5 @@
 #include "engine/testing/EngineSandbox.h"
 
-#include "BuildSettings.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -10,6 +9,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/PlatformBridge.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/TempDir.h"
 #include "src/core/Singleton.h"
 
 #include <algorithm>
@@ -39,8 +39,7 @@ EngineSandbox::EngineSandbox() {
     fs::create_directories(m_dir, ec);
 
     auto& files = FileUtils::getInstance();
-    const char* res = std::getenv("VARNO_RES");
-    files.setResourceRoot(res && *res ? res : build_settings::kResDir);
+    files.setResourceRoot(sampleResourceRoot());
     files.setWritablePath(m_dir.string());
     Clock::setVirtual(kStartTime);
     srand48(kSeed);

@@ -1,11 +1,11 @@
 #include "core/ClientLogic.h"
 
 #include <cassert>
-#include <cstring>
 #include <type_traits>
 
 #include "battle/GameCore.h"
 #include "core/E2LProtocol.h"
+#include "core/MessageSlots.h"
 #include "core/S2CProtocol.h"
 #include "core/ServiceManager.h"
 #include "core/T2LProtocol.h"
@@ -292,8 +292,7 @@ void ClientLogic::onStateHall(float dt) {
 
 void ClientLogic::dispatch(void* msg, int base, int bound) {
     if (!msg) return;
-    std::int32_t id = 0;
-    std::memcpy(&id, msg, sizeof id);
+    const std::int32_t id = messageId(msg);
     if (id < 0 || id > bound) return;
     const MessageHandler handler = m_table[static_cast<std::size_t>(base + id)].message;
     if (handler) (this->*handler)(msg);

@@ -8,24 +8,27 @@
 #include "engine/ui/TextAtlas.h"
 
 #include <new>
+#include <utility>
 
 EffectNode* EffectNode::create() {
     auto* node = new (std::nothrow) EffectNode();
     return eng::finishCreate(node, node && node->init());
 }
 
-eng::Node* EffectNode::build(const std::string& path) {
+eng::Node* addPlayOnceTree(eng::Node& owner, const std::string& path, std::function<void()> atEnd) {
     eng::Node* root = eng::StudioLoader::createNode(path);
     eng::Timeline* timeline = eng::StudioLoader::createTimeline(path);
     root->runAction(timeline);
     root->setAnchorPoint({0.5f, 0.5f});
     root->setPosition(0.f, 0.f);
-    addChild(root);
-    if (!timeline->play("play", false, [this] { removeOff(); })) {
-        // Without its animation the effect would stay for ever: go at the first frame.
-        scheduleUpdate();
-    }
+    owner.addChild(root);
+    // The timeline is the owner's (through the child), so it cannot outlive the callback's target.
+    if (!timeline->play("play", false, std::move(atEnd))) owner.scheduleUpdate();
     return root;
+}
+
+eng::Node* EffectNode::build(const std::string& path) {
+    return addPlayOnceTree(*this, path, [this] { removeOff(); });
 }
 
 int EffectNode::initWithRes(const std::string& path) {

@@ -3,7 +3,14 @@
 // from its parent at the end. Create it empty, then fill it with initWithRes or initUplevel.
 #include "engine/scene/Node.h"
 
+#include <functional>
 #include <string>
+
+// Loads the studio file, adds its tree to owner (anchored at its centre, on owner's origin) with
+// its timeline running, and plays "play" once, calling atEnd at its end. When "play" cannot
+// start, owner's update is scheduled instead, so an owner that leaves in update() goes at the
+// first frame rather than staying for ever. Returns the tree for the caller to place and fill.
+eng::Node* addPlayOnceTree(eng::Node& owner, const std::string& path, std::function<void()> atEnd);
 
 class EffectNode : public eng::Node {
 public:

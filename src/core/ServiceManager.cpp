@@ -1,9 +1,8 @@
 #include "core/ServiceManager.h"
 
-#include <cstring>
-
 #include "core/AndroidHelper.h"
 #include "core/ClientLogic.h"
+#include "core/MessageSlots.h"
 #include "core/S2CProtocol.h"
 #include "engine/base/Log.h"
 
@@ -13,14 +12,7 @@ ServiceManager::ServiceManager() {
     m_requests[1] = &ServiceManager::exitApp;
 }
 
-void ServiceManager::processClientQuest(void* request) {
-    if (!request) return;
-    std::int32_t id = 0;
-    std::memcpy(&id, request, sizeof id);
-    if (id < 0 || id > kRequestBound) return;
-    const Request op = m_requests[static_cast<std::size_t>(id)];
-    if (op) (this->*op)(request);
-}
+void ServiceManager::processClientQuest(void* request) { callSlot(*this, m_requests, request); }
 
 void ServiceManager::checkConnect(void*) {
     const bool connected = AndroidHelper::checkConnect();

@@ -1,9 +1,9 @@
 #include "core/TimeManager.h"
 
-#include <cstring>
 #include <limits>
 
 #include "core/ClientLogic.h"
+#include "core/MessageSlots.h"
 #include "core/TimeUtil.h"
 
 namespace {
@@ -74,14 +74,7 @@ TimeManager::TimeManager() : m_gameTime(Singleton<GameTime>::instance()) {
     m_requests[27] = &TimeManager::getVITRestoreCD;
 }
 
-void TimeManager::processClientQuest(void* request) {
-    if (!request) return;
-    std::int32_t id = 0;
-    std::memcpy(&id, request, sizeof id);
-    if (id < 0 || id > kRequestBound) return;
-    const Request op = m_requests[static_cast<std::size_t>(id)];
-    if (op) (this->*op)(request);
-}
+void TimeManager::processClientQuest(void* request) { callSlot(*this, m_requests, request); }
 
 void TimeManager::mainLoop(float /*dt*/) {
     if (!m_started) return;

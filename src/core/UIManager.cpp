@@ -1,9 +1,9 @@
 #include "core/UIManager.h"
 
-#include <cstring>
 #include <map>
 
 #include "core/ClientLogic.h"
+#include "core/MessageSlots.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/event/Event.h"
@@ -187,14 +187,7 @@ UIManager::UIManager() {
     m_handlers[162] = &UIManager::updateDiscountState;
 }
 
-void UIManager::processLogicResponse(void* msg) {
-    if (!msg) return;
-    std::int32_t id = 0;
-    std::memcpy(&id, msg, sizeof id);
-    if (id < 0 || id > kBound) return;
-    const Handler h = m_handlers[static_cast<std::size_t>(id)];
-    if (h) (this->*h)(msg);
-}
+void UIManager::processLogicResponse(void* msg) { callSlot(*this, m_handlers, msg); }
 
 void UIManager::loop(float dt) { Singleton<ClientLogic>::instance()->mainLoop(dt); }
 

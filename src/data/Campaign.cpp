@@ -9,14 +9,6 @@ using Document = SaveFile::Document;
 constexpr std::array<float, 7> kWaitBefore = {180.f, 180.f, 300.f, 600.f, 900.f, 1200.f, 1800.f};
 constexpr int kDiamondsPerDay = 6;
 
-__ACTIVE_BOX_CONFIG readBoxRow(const ConfigRow& r) {
-    return __ACTIVE_BOX_CONFIG{.id = r.getInt("id"),
-                               .package_id = r.getInt("package_id"),
-                               .bound_type = r.getInt("bound_type"),
-                               .bound_id = r.getInt("bound_id"),
-                               .bound_count = r.getInt("bound_count")};
-}
-
 const char* boxKey(int box) {
     static const char* const keys[] = {"box_state1", "box_state2", "box_state3", "box_state4"};
     return keys[box - 1];
@@ -56,7 +48,7 @@ void Campaign::readActiveMissionConfig() {
 }
 
 void Campaign::readActiveBoxConfig() {
-    readConfigMap("data/system_active_box.json", activeBoxIdTable, activeBoxConfigMap, readBoxRow);
+    readConfigMap("data/system_active_box.json", activeBoxIdTable, activeBoxConfigMap, readPackageRow<__ACTIVE_BOX_CONFIG>);
 }
 
 void Campaign::readBoundMissionConfig() {
@@ -76,7 +68,7 @@ void Campaign::readBoundMissionConfig() {
 }
 
 void Campaign::readBoundPackageConfig() {
-    readConfigMap("data/system_bound_mission_package.json", boundPackageIdTable, boundPackageConfigMap, readBoxRow);
+    readConfigMap("data/system_bound_mission_package.json", boundPackageIdTable, boundPackageConfigMap, readPackageRow<__ACTIVE_BOX_CONFIG>);
 }
 
 // ---- campaign.json
@@ -210,17 +202,11 @@ void Campaign::checkTip() {
 }
 
 void Campaign::getPackageById(int packageId, std::vector<int>& out) const {
-    out.clear();
-    for (const auto& [id, row] : activeBoxConfigMap) {
-        if (row.package_id == packageId) out.push_back(id);
-    }
+    packageRowIds(activeBoxConfigMap, packageId, out);
 }
 
 void Campaign::getBoundPackageById(int packageId, std::vector<int>& out) const {
-    out.clear();
-    for (const auto& [id, row] : boundPackageConfigMap) {
-        if (row.package_id == packageId) out.push_back(id);
-    }
+    packageRowIds(boundPackageConfigMap, packageId, out);
 }
 
 // ---- sign-in

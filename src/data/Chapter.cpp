@@ -114,24 +114,7 @@ void Chapter::openChapter(int chapterId) {
     });
 }
 
-void Chapter::enableStarBox(int chapterId, int box) {
-    if (!validBox(box)) return;
-    const std::string key = GameUtils::format("box%d", box);
-    m_core.change([&](Document& doc) {
-        auto* e = savejson::elementAt(doc, static_cast<long long>(chapterId) - 1);
-        if (e == nullptr || savejson::getInt(*e, "chapterId") != chapterId) return model::kNoData;
-        __CHAPTER_SAVE_DATA& d = saveMap[chapterId];
-        d.chapterId = chapterId;
-        int& state = box == 1 ? d.box1 : box == 2 ? d.box2 : d.box3;
-        state = savejson::getInt(*e, key);
-        if (state != 0) return 2;
-        state = 1;
-        savejson::setInt(doc, *e, key, 1);
-        return model::kDone;
-    });
-}
-
-int Chapter::openStarBox(int chapterId, int box) {
+int Chapter::stepStarBox(int chapterId, int box, int from) {
     if (!validBox(box)) return model::kNoData;
     const std::string key = GameUtils::format("box%d", box);
     return m_core.change([&](Document& doc) {
@@ -141,12 +124,16 @@ int Chapter::openStarBox(int chapterId, int box) {
         d.chapterId = chapterId;
         int& state = box == 1 ? d.box1 : box == 2 ? d.box2 : d.box3;
         state = savejson::getInt(*e, key);
-        if (state != 1) return 2;
-        state = 2;
-        savejson::setInt(doc, *e, key, 2);
+        if (state != from) return 2;
+        state = from + 1;
+        savejson::setInt(doc, *e, key, state);
         return model::kDone;
     });
 }
+
+void Chapter::enableStarBox(int chapterId, int box) { stepStarBox(chapterId, box, 0); }
+
+int Chapter::openStarBox(int chapterId, int box) { return stepStarBox(chapterId, box, 1); }
 
 int Chapter::getMaxChapterId() const {
     int top = 0;

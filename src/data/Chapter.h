@@ -117,6 +117,9 @@ private:
     // The stage's element in a chapter document, or nullptr when the stage has no position or
     // the element there holds another stage.
     rapidjson::Value* stageElement(SaveFile::Document& doc, int stageId) const;
+    // Moves a star box's saved state from `from` to from + 1: 0 done, 2 the box is in another
+    // state, 1 no data (also a box outside 1..3 or a chapter without an element).
+    int stepStarBox(int chapterId, int box, int from);
 
     int m_currChapter = 0;
     SaveFile m_core{"chapter.json", SaveKind::Array};

@@ -3,7 +3,7 @@
 //
 //  - IdTable, ConfigRow, forEachConfigRow, readConfigMap: reading a configuration table
 //    (a JSON array under data/) into a map of row records, through a static id table that
-//    is built once.
+//    is built once; readPackageRow, packageRowIds: the reward-package tables several models share.
 //  - SaveFile: one save file of a model. Its encoded text is the master copy of the saved
 //    state; every change decodes it, edits the document, and replaces it (see change()).
 //  - savejson: editing save documents (members set or added, array elements by position).
@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Row id -> index of the row in its table's array.
 using IdTable = std::map<int, int>;
@@ -66,6 +67,28 @@ template <class Config, class ReadRow>
 void readConfigMap(const std::string& file, IdTable& idTable, std::map<int, Config>& out, ReadRow&& readRow) {
     out.clear();
     forEachConfigRow(file, idTable, [&](const ConfigRow& row) { out[row.getInt("id")] = readRow(row); });
+}
+
+// A row of a reward-package table: its "id", the "package_id" it belongs to and one reward
+// ("bound_type", "bound_id", "bound_count"). Package: a record with those five int fields.
+template <class Package>
+[[nodiscard]] Package readPackageRow(const ConfigRow& row) {
+    Package c;
+    c.id = row.getInt("id");
+    c.package_id = row.getInt("package_id");
+    c.bound_type = row.getInt("bound_type");
+    c.bound_id = row.getInt("bound_id");
+    c.bound_count = row.getInt("bound_count");
+    return c;
+}
+
+// Clears out, then lists the ids (ascending) of the rows whose package_id is packageId.
+template <class Package>
+void packageRowIds(const std::map<int, Package>& rows, int packageId, std::vector<int>& out) {
+    out.clear();
+    for (const auto& [id, row] : rows) {
+        if (row.package_id == packageId) out.push_back(id);
+    }
 }
 
 // Which JSON kind a save document must have.

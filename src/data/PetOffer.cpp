@@ -3,6 +3,7 @@
 #include "core/GameUtils.h"
 
 #include <algorithm>
+#include <map>
 
 IdTable PetOffer::configIdTable;
 
@@ -27,6 +28,24 @@ void writeWorkElement(eng::json::Document& doc, eng::json::JValue& e, const __PE
     savejson::setInt(doc, e, "pet_id1", info.pet_id[0]);
     savejson::setInt(doc, e, "pet_id2", info.pet_id[1]);
     savejson::setInt(doc, e, "pet_id3", info.pet_id[2]);
+}
+
+// Slots 1 to 3 from the file's elements in order (with the pets of a work file); a slot whose
+// element is missing or not an object is left out.
+std::map<int, __PET_OFFER_INFO> readSlots(SaveFile::Document& doc, bool withPets) {
+    std::map<int, __PET_OFFER_INFO> slots;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const auto* e = savejson::elementAt(doc, slot - 1);
+        if (!e) continue;
+        __PET_OFFER_INFO info;
+        info.offer_id = savejson::getInt(*e, "offer_id");
+        info.state = savejson::getInt(*e, "state");
+        if (withPets) {
+            for (int k = 0; k < 3; ++k) info.pet_id[k] = savejson::getInt(*e, GameUtils::format("pet_id%d", k + 1));
+        }
+        slots[slot] = info;
+    }
+    return slots;
 }
 
 }  // namespace
@@ -63,15 +82,7 @@ int PetOffer::readBoardJson() { return m_boardFile.load() ? parseBoardJson() : 0
 int PetOffer::parseBoardJson() {
     SaveFile::Document doc;
     if (!m_boardFile.open(doc)) return 0;
-    m_boardMap.clear();
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const auto* e = savejson::elementAt(doc, slot - 1);
-        if (!e) continue;
-        __PET_OFFER_INFO info;
-        info.offer_id = savejson::getInt(*e, "offer_id");
-        info.state = savejson::getInt(*e, "state");
-        m_boardMap[slot] = info;
-    }
+    m_boardMap = readSlots(doc, false);
     return 1;
 }
 
@@ -97,16 +108,7 @@ int PetOffer::readWorkJson() { return m_workFile.load() ? parseWorkJson() : 0; }
 int PetOffer::parseWorkJson() {
     SaveFile::Document doc;
     if (!m_workFile.open(doc)) return 0;
-    m_workMap.clear();
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const auto* e = savejson::elementAt(doc, slot - 1);
-        if (!e) continue;
-        __PET_OFFER_INFO info;
-        info.offer_id = savejson::getInt(*e, "offer_id");
-        info.state = savejson::getInt(*e, "state");
-        for (int k = 0; k < 3; ++k) info.pet_id[k] = savejson::getInt(*e, GameUtils::format("pet_id%d", k + 1));
-        m_workMap[slot] = info;
-    }
+    m_workMap = readSlots(doc, true);
     return 1;
 }
 

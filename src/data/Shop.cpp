@@ -38,15 +38,8 @@ void Shop::readShopConfig() {
 }
 
 void Shop::readPackageConfig() {
-    readConfigMap("data/system_shop_package.json", packageIdTable, m_packageMap, [](const ConfigRow& row) {
-        __SHOP_PACKAGE_CONFIG c;
-        c.id = row.getInt("id");
-        c.package_id = row.getInt("package_id");
-        c.bound_type = row.getInt("bound_type");
-        c.bound_id = row.getInt("bound_id");
-        c.bound_count = row.getInt("bound_count");
-        return c;
-    });
+    readConfigMap("data/system_shop_package.json", packageIdTable, m_packageMap,
+                  readPackageRow<__SHOP_PACKAGE_CONFIG>);
 }
 
 __SHOP_CONFIG Shop::getShopConfig(int id) const {
@@ -87,12 +80,7 @@ void Shop::getShopByType(int type, std::vector<int>& out) const {
     }
 }
 
-void Shop::getPackageById(int packageId, std::vector<int>& out) const {
-    out.clear();
-    for (const auto& [id, row] : m_packageMap) {
-        if (row.package_id == packageId) out.push_back(id);
-    }
-}
+void Shop::getPackageById(int packageId, std::vector<int>& out) const { packageRowIds(m_packageMap, packageId, out); }
 
 void Shop::recharge(int itemId) {
     m_core.change([&](Document& doc) {

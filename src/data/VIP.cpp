@@ -23,15 +23,7 @@ void VIP::readVIPConfig() {
 }
 
 void VIP::readVIPPackageConfig() {
-    readConfigMap("data/system_vip_package.json", packageIdTable, m_packageMap, [](const ConfigRow& row) {
-        __VIP_PACKAGE_CONFIG c;
-        c.id = row.getInt("id");
-        c.package_id = row.getInt("package_id");
-        c.bound_type = row.getInt("bound_type");
-        c.bound_id = row.getInt("bound_id");
-        c.bound_count = row.getInt("bound_count");
-        return c;
-    });
+    readConfigMap("data/system_vip_package.json", packageIdTable, m_packageMap, readPackageRow<__VIP_PACKAGE_CONFIG>);
 }
 
 int VIP::readJson() { return m_core.load() ? parseJson() : 0; }
@@ -56,12 +48,7 @@ void VIP::save2EmptyCoreStr() {
         true);
 }
 
-void VIP::getPackageById(int packageId, std::vector<int>& out) const {
-    out.clear();
-    for (const auto& [id, row] : m_packageMap) {
-        if (row.package_id == packageId) out.push_back(id);
-    }
-}
+void VIP::getPackageById(int packageId, std::vector<int>& out) const { packageRowIds(m_packageMap, packageId, out); }
 
 void VIP::store(Document& doc) {
     savejson::setInt(doc, doc, "vip_id", m_info.vip_id);

@@ -10,6 +10,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/PlatformBridge.h"
 #include "engine/testing/EngineSandbox.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -99,15 +100,10 @@ protected:
     void SetUp() override {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
-        char tmpl[] = "/tmp/varno-road-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
-        ASSERT_NE(dir, nullptr);
-        m_saveDir = dir;
+        m_saveDir = eng::makeTempDir("varno-road");
+        ASSERT_FALSE(m_saveDir.empty()) << "cannot create a temporary directory";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_saveDir, ec);
-    }
+    void TearDown() override { eng::removeTempDir(m_saveDir.string()); }
 
     fs::path m_saveDir;
 };

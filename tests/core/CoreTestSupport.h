@@ -6,43 +6,23 @@
 #include "core/Singleton.h"
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace coretest {
 
-class TempDir {
+class TempDir : public eng::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varno-core-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary directory";
-        m_path = pattern;
+    TempDir() : eng::TempDir("varno-core") {
+        if (path().empty()) ADD_FAILURE() << "cannot create a temporary directory";
     }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    [[nodiscard]] const std::string& path() const { return m_path; }
-    [[nodiscard]] std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-    // Writes bytes under the directory, creating sub-folders.
-    void write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path p = file(name);
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    std::string m_path;
 };
 
 // Each test gets an empty resource root (res()), writable path inside it, and no decryption key.
@@ -68,6 +48,14 @@ protected:
 private:
     TempDir m_res;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 inline std::string fixturePath(const std::string& name) { return std::string(VARNO_TEST_DATA) + "/core/" + name; }
 

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class StringDataTest : public coretest::CoreTest {
 protected:
     void load(const std::string& plist) {
@@ -24,7 +17,7 @@ protected:
 };
 
 TEST_F(StringDataTest, TurnsBackslashNIntoLineBreaks) {
-    load(slurp(coretest::fixturePath("strings_escapes.plist")));
+    load(coretest::slurp(coretest::fixturePath("strings_escapes.plist")));
     struct Case {
         const char* key;
         const char* expected;
@@ -42,7 +35,7 @@ TEST_F(StringDataTest, TurnsBackslashNIntoLineBreaks) {
 }
 
 TEST_F(StringDataTest, MissingKeyIsEmptyAndStaysTheSameEntry) {
-    load(slurp(coretest::fixturePath("strings_escapes.plist")));
+    load(coretest::slurp(coretest::fixturePath("strings_escapes.plist")));
     const std::string& first = StringData::shared()->stringFromKey("no_such_key");
     const std::string& second = StringData::shared()->stringFromKey("no_such_key");
     EXPECT_TRUE(first.empty());
@@ -57,7 +50,7 @@ TEST_F(StringDataTest, MissingOrBrokenFileGivesAnEmptyTable) {
 }
 
 TEST_F(StringDataTest, ReadsAnEncryptedTable) {
-    const std::string plist = slurp(coretest::fixturePath("strings_escapes.plist"));
+    const std::string plist = coretest::slurp(coretest::fixturePath("strings_escapes.plist"));
     const auto packed = CryptXXTEA::encryptFile(CryptXXTEA::Bytes(plist.begin(), plist.end()), "ABCDE", "FGHIJ");
     CryptXXTEA::getInstance()->setXXTEAKeyAndSign("ABCDE", 5, "FGHIJ", 5);
     load(std::string(packed.begin(), packed.end()));

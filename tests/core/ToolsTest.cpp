@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Tools are built beside the test programs: <build>/tools/<name>.
 std::string toolPath(const std::string& name) {
     std::error_code ec;
@@ -45,7 +38,7 @@ protected:
     ToolRun run(const std::string& tool, const std::string& args) {
         const std::string errFile = res().file("stderr.txt");
         const int status = std::system((tool + " " + args + " 2> '" + errFile + "'").c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(errFile)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, coretest::slurp(errFile)};
     }
     std::string m_pack, m_save;
 };
@@ -54,13 +47,13 @@ TEST_F(ToolsTest, PackedResourceIsReadBackByTheGame) {
     const std::string plain = R"([{"id":1,"name":"packed"}])";
     res().write("plain.json", plain);
     ASSERT_EQ(run(m_pack, "encrypt '" + res().file("plain.json") + "' '" + res().file("data/t.json") + "'").code, 0);
-    const std::string stored = slurp(res().file("data/t.json"));
+    const std::string stored = coretest::slurp(res().file("data/t.json"));
     EXPECT_EQ(stored.substr(0, 5), build_settings::kResSign);
     CryptXXTEA::getInstance()->setXXTEAKeyAndSign(build_settings::kResKey, 5, build_settings::kResSign, 5);
     EXPECT_EQ(eng::FileUtils::getInstance().getStringFromFile("data/t.json"), plain);
 
     ASSERT_EQ(run(m_pack, "decrypt '" + res().file("data/t.json") + "' - > '" + res().file("back.json") + "'").code, 0);
-    EXPECT_EQ(slurp(res().file("back.json")), plain);
+    EXPECT_EQ(coretest::slurp(res().file("back.json")), plain);
 }
 
 TEST_F(ToolsTest, PackRefusesBadInput) {
@@ -91,11 +84,11 @@ TEST_F(ToolsTest, SaveToolUsesTheGamesKeyForTheDevice) {
     res().write("save.json", json);
     ASSERT_EQ(run(m_save, "encode --device-id DEV-42 '" + res().file("save.json") + "' > '" + res().file("account.json") + "'").code, 0);
     coAesSetKey(buildSaveKeyText("DEV-42").c_str());
-    EXPECT_EQ(decode(slurp(res().file("account.json"))), json);
+    EXPECT_EQ(decode(coretest::slurp(res().file("account.json"))), json);
 
     res().write("game.sav", encode(json));
     ASSERT_EQ(run(m_save, "decode --device-id DEV-42 - < '" + res().file("game.sav") + "' > '" + res().file("out.json") + "'").code, 0);
-    EXPECT_EQ(slurp(res().file("out.json")), json + "\n");
+    EXPECT_EQ(coretest::slurp(res().file("out.json")), json + "\n");
 
     struct Case {
         std::string args;

@@ -1,3 +1,4 @@
+#include "ModelLoadSteps.h"
 #include "ModelTestSupport.h"
 
 #include "data/Account.h"
@@ -5,26 +6,7 @@
 #include <string>
 
 namespace {
-// The hall rules' load step.
-Account* loadAccount() {
-    Account* a = Account::instance();
-    a->readUnlockConfigFile();
-    a->readJobConfigFile();
-    a->readUplevelConfigFile();
-    if (!a->readJson()) {
-        a->save2EmptyCoreStr();
-        a->parseJson();
-    }
-    if (!a->readUnlockJson()) {
-        a->save2EmptyUnlockStr();
-        a->parseUnlockJson();
-    }
-    if (!a->readJobJson()) {
-        a->save2EmptyJobStr();
-        a->parseJobJson();
-    }
-    return a;
-}
+using datatest::loadAccount;
 
 const char* const kFreshAccount =
     R"({"curr_job":1,"name":"骑士洛恩","exp":0,"level":1,"hp":720,"attack":24,"defence":16,"crit":0,)"

@@ -1,3 +1,4 @@
+#include "ModelLoadSteps.h"
 #include "ModelTestSupport.h"
 
 #include "data/Campaign.h"
@@ -6,29 +7,7 @@
 #include <vector>
 
 namespace {
-// The hall rules' load step.
-Campaign* loadCampaign() {
-    Campaign* c = Campaign::instance();
-    c->readEverydayConfig();
-    c->readActiveMissionConfig();
-    c->readActiveBoxConfig();
-    c->readBoundMissionConfig();
-    c->readBoundPackageConfig();
-    if (!c->readCampaignJson()) {
-        c->save2EmptyCampaignJson();
-        c->parseCampaignJson();
-    }
-    if (!c->readActiveJson()) {
-        c->save2EmptyActiveJson();
-        c->parseActiveJson();
-    }
-    if (!c->readMissionJson()) {
-        c->save2EmptyMissionJson();
-        c->parseMissionJson();
-    }
-    c->checkTip();
-    return c;
-}
+using datatest::loadCampaign;
 
 std::vector<int> listed(const Campaign* c) {
     std::vector<int> ids;

@@ -45,6 +45,14 @@ protected:
         return h;
     }
 
+    // A new process on these swords and a stone count (no stats, sword 1 fighting).
+    void restartWithSaves(const std::string& swords, int stones) const {
+        restartProcess();
+        writeSave("holy_swords.json", swords);
+        writeSave("holy_sword_info.json", "{\"hp\":0,\"attack\":0,\"defence\":0,\"stone_count\":" +
+                                              std::to_string(stones) + ",\"fight_sword\":1}");
+    }
+
     void expectInfo(const HolySword* h, int stones, int hp, int attack, int defence) {
         const __HOLY_SWORD_INFO info = h->getInfo();
         EXPECT_EQ(info.stone_count, stones);
@@ -104,11 +112,7 @@ TEST_F(HolySwordTest, UplevelChecksLockThenLevelThenStones) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        restartProcess();
-        writeSave("holy_swords.json", c.swords);
-        writeSave("holy_sword_info.json",
-                  "{\"hp\":0,\"attack\":0,\"defence\":0,\"stone_count\":" + std::to_string(c.stones) +
-                      ",\"fight_sword\":1}");
+        restartWithSaves(c.swords, c.stones);
         const std::string info = fileBytes("holy_sword_info.json");
         const std::string swords = fileBytes("holy_swords.json");
         HolySword* h = load();
@@ -186,11 +190,7 @@ TEST_F(HolySwordTest, RedDotLooksAtTheFirstUnlockedSwordBelowItsTop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        restartProcess();
-        writeSave("holy_swords.json", c.swords);
-        writeSave("holy_sword_info.json",
-                  "{\"hp\":0,\"attack\":0,\"defence\":0,\"stone_count\":" + std::to_string(c.stones) +
-                      ",\"fight_sword\":1}");
+        restartWithSaves(c.swords, c.stones);
         HolySword* h = load();
         h->checkTip(c.gold);
         EXPECT_EQ(h->getTip(), c.tip);

@@ -8,6 +8,7 @@
 #include "core/Singleton.h"
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
+#include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,10 @@ protected:
         destroyAllSingletons();
         GameReader::purgeCacheForTests();
         eng::FileUtils::destroyInstance();
-        char tmpl[] = "/tmp/varno-data-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
-        ASSERT_NE(dir, nullptr) << "cannot create a temporary directory";
-        m_dir = dir;
+        m_dir = eng::makeTempDir("varno-data");
+        ASSERT_FALSE(m_dir.empty()) << "cannot create a temporary directory";
         files().setWritablePath(m_dir);
-        const char* res = std::getenv("VARNO_RES");
-        files().setResourceRoot(res != nullptr && *res != '\0' ? res : build_settings::kResDir);
+        files().setResourceRoot(eng::sampleResourceRoot());
         coAesSetKey(buildSaveKeyText("test-device-0001").c_str());
         eng::Clock::setVirtual(1'800'000'000.0);
         ::srand48(1);
@@ -40,8 +38,7 @@ protected:
         GameReader::purgeCacheForTests();
         eng::FileUtils::destroyInstance();
         eng::Clock::useRealTime();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        eng::removeTempDir(m_dir);
     }
 
     static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }

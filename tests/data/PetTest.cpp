@@ -1,3 +1,4 @@
+#include "ModelLoadSteps.h"
 #include "ModelTestSupport.h"
 
 #include "data/Pet.h"
@@ -6,22 +7,7 @@
 #include <vector>
 
 namespace {
-// The hall rules' load step.
-Pet* loadPet() {
-    Pet* p = Pet::instance();
-    p->readPetConfigFile();
-    p->readLevelConfigFile();
-    if (!p->readPetJson()) {
-        p->save2EmptyPetStr();
-        p->parsePetJson();
-    }
-    if (!p->readJson()) {
-        p->save2EmptyCoreStr();
-        p->parseJson();
-    }
-    p->checkTip();
-    return p;
-}
+using datatest::loadPet;
 
 std::string slots(const __PET_INFO& i) {
     return std::to_string(i.fight_pet_1) + "," + std::to_string(i.fight_pet_2) + "," + std::to_string(i.fight_pet_3);

@@ -1,3 +1,4 @@
+#include "ModelLoadSteps.h"
 #include "ModelTestSupport.h"
 
 #include "data/VIT.h"
@@ -5,15 +6,7 @@
 #include <string>
 
 namespace {
-// The hall rules' load step.
-VIT* loadVIT() {
-    VIT* v = VIT::instance();
-    if (!v->readJson()) {
-        v->save2EmptyCoreStr();
-        v->parseJson();
-    }
-    return v;
-}
+using datatest::loadVIT;
 
 std::string state(int maxBase, int base, int plus, int buy, int maxBuy) {
     return "{\"max_base\":" + std::to_string(maxBase) + ",\"base\":" + std::to_string(base) +

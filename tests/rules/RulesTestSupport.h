@@ -14,6 +14,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/testing/TempDir.h"
 #include "rules/SystemLogic.h"
 
 #include <gtest/gtest.h>
@@ -111,13 +112,10 @@ protected:
         ::tzset();
         resetProcess();
         eng::FileUtils::destroyInstance();
-        char tmpl[] = "/tmp/varno-rules-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
-        ASSERT_NE(dir, nullptr) << "cannot create a temporary directory";
-        m_dir = dir;
+        m_dir = eng::makeTempDir("varno-rules");
+        ASSERT_FALSE(m_dir.empty()) << "cannot create a temporary directory";
         files().setWritablePath(m_dir);
-        const char* res = std::getenv("VARNO_RES");
-        files().setResourceRoot(res != nullptr && *res != '\0' ? res : build_settings::kResDir);
+        files().setResourceRoot(eng::sampleResourceRoot());
         StringData::reloadForTests();
         coAesSetKey("vrnrulestest-device-0001");
         eng::Clock::setVirtual(kNow);
@@ -131,8 +129,7 @@ protected:
         resetProcess();
         eng::FileUtils::destroyInstance();
         eng::Clock::useRealTime();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        eng::removeTempDir(m_dir);
     }
 
     static void resetProcess() {

@@ -2,6 +2,7 @@
 // XXTEA ciphertext), and decrypts them back. Uses the build's key and sign unless overridden.
 #include "BuildSettings.h"
 #include "core/CryptXXTEA.h"
+#include "../common/ReadInput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,17 +21,6 @@ int usage() {
     std::cerr << "usage: varno-pack encrypt|decrypt [--key KEY] [--sign SIGN] IN OUT\n"
                  "  IN or OUT may be \"-\" for standard input / output.\n";
     return 2;
-}
-
-bool readAll(const std::string& path, Bytes& out) {
-    if (path == "-") {
-        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 bool writeAll(const std::string& path, const Bytes& data) {

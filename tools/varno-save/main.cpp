@@ -2,6 +2,7 @@
 // with the key the game builds from the build's prefix and the device id.
 #include "core/Cipher.h"
 #include "engine/io/Json.h"
+#include "../common/ReadInput.h"
 
 #include <fstream>
 #include <iostream>
@@ -17,17 +18,6 @@ int usage() {
                  "  encode: prints the save text of the JSON FILE\n"
                  "  FILE may be \"-\" for standard input.\n";
     return 2;
-}
-
-bool readAll(const std::string& path, std::string& out) {
-    if (path == "-") {
-        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "rules/SystemLogic.h"
+#include "rules/RulesSupport.h"
 
 // The frame of the hall rules: the entry actions of the splash and login states, the hall tick,
 // the network check and the exit. The loading is in SystemLogicLoad.cpp, the hall snapshot and
@@ -14,8 +15,6 @@
 
 namespace {
 
-void send(void* msg) { Singleton<ClientLogic>::instance()->pass2Engine(msg); }
-
 void sendService(int id) {
     ServiceRequest req{.id = id};
     Singleton<ClientLogic>::instance()->pass2Service(&req);
@@ -29,6 +28,8 @@ void saveBeforeExit() {
 }
 
 } // namespace
+
+using rules::send;
 
 void SystemLogic::showSplash() {
     eng::log("SystemLogic::showSplash");

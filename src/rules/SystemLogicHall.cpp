@@ -1,4 +1,5 @@
 #include "rules/SystemLogic.h"
+#include "rules/RulesSupport.h"
 
 // The hall snapshot (showHall), the first hall entry (HallIn), the reward rule shared by every
 // granting handler, and the two pages the loading and the first hall entry may open on their
@@ -26,26 +27,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace rules;
 
-void send(void* msg) { Singleton<ClientLogic>::instance()->pass2Engine(msg); }
-
-void sendTime(int id, int value = 0) {
-    TimeRequest req{.id = id, .value = value};
-    Singleton<ClientLogic>::instance()->pass2Time(&req);
-}
-
-void sendTip(int code, bool flag) {
-    __L2E_UPDATE_HALL_TIP msg{.id = 118, .tip = code, .flag = static_cast<std::int8_t>(flag ? 1 : 0)};
-    send(&msg);
-}
-
-// A row of a keyed configuration map, or an empty row: lookups never insert.
-template <class Map>
-typename Map::mapped_type rowOf(const Map& map, int id) {
-    const auto it = map.find(id);
-    return it == map.end() ? typename Map::mapped_type{} : it->second;
-}
+namespace rules {
 
 // L2E 116 after an experience gain; on a level-up the equipment hints are recomputed first.
 void sendExpRecord(Account* accountModel, Equip* equip, int levelBefore) {
@@ -95,6 +79,10 @@ std::string rewardIcon(int type, int itemId, const Arms* arms, const Equip* equi
     default: return {};
     }
 }
+
+} // namespace rules
+
+namespace {
 
 // Item and contents of the discount package (L2E 56 and 162 share the layout): one diamond
 // content for an item of diamonds, else the rows of its package, at most the record's room.

@@ -1,4 +1,5 @@
 #include "rules/SystemLogic.h"
+#include "rules/RulesSupport.h"
 
 // Loading of the player data in game state 1: arrangeLoad queues one step per model, load() runs
 // one a frame, onLoadFinish() enters the hall. Also the first-run bonuses and the stored arena
@@ -57,11 +58,9 @@ bool readOrCreateFirstRun(Read&& read, SavedText&& savedText, MakeDefaults&& mak
     return missing;
 }
 
-int drawBelow(int range) {
-    return range > 0 ? static_cast<int>(std::labs(lrand48()) % range) : 0;
-}
-
 } // namespace
+
+using rules::drawBelow;
 
 void SystemLogic::arrangeLoad() {
     m_account = Singleton<Account>::instance();

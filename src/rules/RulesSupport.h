@@ -1,0 +1,55 @@
+#pragma once
+// Helpers shared by the hall-rules sources (SystemLogic*.cpp, ChapterLogic*.cpp): how records
+// leave, row lookups that never insert, the guarded random draw, and the answers several
+// features send alike. Put a helper here once a second source needs it.
+#include "core/ClientLogic.h"
+#include "core/L2EProtocol.h"
+#include "core/Singleton.h"
+#include "core/T2LProtocol.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+class Account;
+class Arms;
+class Equip;
+class Pet;
+
+namespace rules {
+
+// An L2E record to the view, synchronously.
+inline void send(void* msg) { Singleton<ClientLogic>::instance()->pass2Engine(msg); }
+
+// A timer request {id, value, value2}.
+inline void sendTime(int id, int value = 0, int value2 = 0) {
+    TimeRequest req{.id = id, .value = value, .value2 = value2};
+    Singleton<ClientLogic>::instance()->pass2Time(&req);
+}
+
+// L2E 118: the red dot of one tip code.
+inline void sendTip(int code, bool flag) {
+    __L2E_UPDATE_HALL_TIP msg{.id = 118, .tip = code, .flag = static_cast<std::int8_t>(flag ? 1 : 0)};
+    send(&msg);
+}
+
+// A row of a keyed configuration map, or an empty row: lookups never insert.
+template <class Map>
+typename Map::mapped_type rowOf(const Map& map, int id) {
+    const auto it = map.find(id);
+    return it == map.end() ? typename Map::mapped_type{} : it->second;
+}
+
+// |lrand48()| mod range; 0 without a draw when the range is empty.
+inline int drawBelow(int range) {
+    return range > 0 ? static_cast<int>(std::labs(lrand48()) % range) : 0;
+}
+
+// L2E 116 after an experience gain; on a level-up the equipment hints are recomputed first.
+void sendExpRecord(Account* account, Equip* equip, int levelBefore);
+
+// The image of one reward kind (E_BOUND_TYPE) as the items-got list and the content previews
+// show it; empty for a kind outside the table.
+std::string rewardIcon(int type, int itemId, const Arms* arms, const Equip* equip, const Pet* pet);
+
+} // namespace rules

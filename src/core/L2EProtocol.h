@@ -8,6 +8,7 @@
 //        side answers 113-118 | items got 124 | story 125-132 | free diamond 152
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A message of the id alone (the scene changes 0, 1, 3 and every other {id}).
 struct L2EMessage {
@@ -191,3 +192,147 @@ struct __L2E_UPDATE_FREE_DIAMOND {
 };
 
 // ---- Records added for the hall rules' further answers go below this line. ----
+
+// ---- campaign: chapters, stages, star boxes ----
+
+// L2E 32 (opened from the hall) and L2E 33 (reopened from a chapter), "SHOW_BATTLE_CHAPTERS".
+struct __L2E_SHOW_BATTLE_CHAPTERS {
+    std::int32_t id = 32;
+    std::int32_t maxChapterId = 0;   // highest open chapter, 0 when none
+    std::int32_t currChapterId = 0;  // the chapter model's current chapter
+    std::string img;                 // "img" of the current chapter's row
+};
+
+// L2E 34 "SHOW_CHAPTER_NAME".
+struct __L2E_SHOW_CHAPTER_NAME {
+    std::int32_t id = 34;
+    std::int32_t chapterId = 0;  // the chapter asked for
+    std::string img;             // its row's "img", empty without a row
+};
+
+// One open stage of a chapter in L2E 35.
+struct __STAGE_SUBINFO {
+    std::int32_t stageId = 0;
+    std::string img;   // stage row "img"
+    std::string icon;  // stage row "icon"
+    std::int32_t star1 = 0;
+    std::int32_t star2 = 0;
+    std::int32_t star3 = 0;
+};
+
+// L2E 35 "SHOW_CHAPTER": the open stages of the current chapter, ascending stage id.
+struct __L2E_SHOW_CHAPTER_STAGES {
+    std::int32_t id = 35;
+    std::string img;                  // current chapter's "img"
+    std::int32_t starCount = 0;       // star flags set over the open stages
+    std::int32_t boxState[3] = {};    // box1..box3 as saved: -1 none, 0, 1 available, 2 taken
+    std::vector<__STAGE_SUBINFO> stages;
+};
+
+// L2E 36 "SHOW_STAGE": the stage card.
+struct __L2E_SHOW_STAGE {
+    std::int32_t id = 36;
+    std::int32_t stageId = 0;
+    std::string img;                 // stage row "img"
+    std::string heroImg;             // "choose0%d.png" with the current job
+    std::int32_t star[3] = {};       // star1..star3 of the stage save
+    std::int32_t starType[3] = {};   // 0 win, 1 seconds left, 2 hp percent left, 3 no potion
+    std::int32_t starValue[3] = {};
+    std::int32_t vit = 0;            // total VIT
+    std::int32_t vitCap = 0;         // maximum base VIT
+    std::int32_t gold = 0;           // bounds_gold
+    std::int32_t exp = 0;            // bounds_exp
+    std::int32_t firstGold = 0;      // first_gold while the stage was never won, else 0
+    std::int32_t firstExp = 0;       // first_exp under the same rule
+};
+
+// L2E 37 "START_STAGE".
+struct __L2E_START_STAGE {
+    std::int32_t id = 37;
+    std::int32_t vitShort = 0;  // 1: total VIT below the stage's cost, the battle does not start
+};
+
+// L2E 38 "OPEN_STAR_BOX".
+struct __L2E_OPEN_STAR_BOX {
+    std::int32_t id = 38;
+    std::int32_t box = 0;  // 1 to 3, just taken
+};
+
+// L2E 39 "SHOW_STAR_BOUNDS": preview of a box's three rewards.
+struct __L2E_SHOW_STAR_BOUNDS {
+    std::int32_t id = 39;
+    std::string icon[3];        // full image paths, empty for an unknown kind
+    std::int32_t count[3] = {};
+};
+
+// ---- abyss ----
+
+constexpr int kAbyssStages = 10;
+
+// L2E 47 "SHOW_HALL_ABYSS"; entry k is the k-th abyss row in ascending id, unused entries 0.
+struct __L2E_SHOW_HALL_ABYSS {
+    std::int32_t id = 47;
+    std::int32_t abyssId[kAbyssStages] = {};
+    std::string stageIcon[kAbyssStages];   // "icon" of the abyss stage's row
+    std::string animation[kAbyssStages];   // the abyss row's boss armature
+    std::string petIcon[kAbyssStages];     // "icon" of the pet whose fragments it gives
+    std::int32_t fragmentCount[kAbyssStages] = {};
+    std::int32_t gold[kAbyssStages] = {};  // bounds_gold of the stage row
+    std::int32_t exp[kAbyssStages] = {};   // bounds_exp of the stage row
+    std::int32_t openStageCount = 0;
+    std::int32_t fightCount[kAbyssStages] = {};  // fights left today
+    std::int32_t vit = 0;        // total VIT
+    std::int32_t vitCap = 0;     // maximum base VIT
+    std::int32_t currAbyss = 0;  // abyss of the last start check, 0 none
+};
+
+// L2E 96 "CHECK_START_ABYSS".
+struct __L2E_CHECK_START_ABYSS {
+    std::int32_t id = 96;
+    std::int32_t result = 0;  // 0 may fight, 1 no data, 2 not open, 3 no fight left, 4 VIT short
+};
+
+// L2E 97 "SHOW_RESET_ABYSS".
+struct __L2E_SHOW_RESET_ABYSS {
+    std::int32_t id = 97;
+    std::int32_t price = 0;       // diamonds per reset
+    std::int32_t resetCount = 0;  // resets left today for that abyss
+    std::int32_t abyssId = 0;
+};
+
+// L2E 98 "RESET_ABYSS"; abyss id and fights left only with result 0.
+struct __L2E_RESET_ABYSS {
+    std::int32_t id = 98;
+    std::int32_t result = 0;  // 0 done, 1 no data, 2 no reset left, 3 too few diamonds
+    std::int32_t abyssId = 0;
+    std::int32_t fightCount = 0;
+};
+
+// ---- VIT ----
+
+// L2E 119 "UPDATE_VIT_CD".
+struct __L2E_UPDATE_VIT_CD {
+    std::int32_t id = 119;
+    std::int8_t running = 0;    // 1 while base regenerates
+    std::int32_t seconds = 0;   // until the next point, 0 when not running
+};
+
+// L2E 120 "SHOW_HALL_BUY_VIT" and L2E 121 "SHOW_BUY_VIT"; the sender sets the id.
+struct __L2E_SHOW_BUY_VIT {
+    std::int32_t id = 121;
+    std::int32_t buyCount = 0;  // purchases left today
+    std::int32_t price = 0;     // diamonds per purchase
+};
+
+// L2E 122 "BUY_VIT"; purchases left only with result 0.
+struct __L2E_BUY_VIT {
+    std::int32_t id = 122;
+    std::int32_t result = 0;  // 0 bought, 1 no data, 2 none left today, 3 too few diamonds
+    std::int32_t buyCount = 0;
+};
+
+// L2E 123 "UPDATE_VIT_BUY_COUNT".
+struct __L2E_UPDATE_VIT_BUY_COUNT {
+    std::int32_t id = 123;
+    std::int32_t buyCount = 0;  // purchases left after the daily renewal
+};

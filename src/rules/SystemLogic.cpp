@@ -121,7 +121,6 @@ void SystemLogic::provEndLose() {}  // not built yet
 void SystemLogic::provReset() {}  // not built yet
 void SystemLogic::provBuyTicket(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::provRefreshReset() {}  // not built yet
-void SystemLogic::showHallAbyss() {}  // not built yet
 void SystemLogic::showHallArena() {}  // not built yet
 void SystemLogic::getArenaCD() {}  // not built yet
 void SystemLogic::showArenaDivision() {}  // not built yet
@@ -134,13 +133,6 @@ void SystemLogic::updateArenaTicketCD(__T2L_COMMON /*msg*/) {}  // not built yet
 void SystemLogic::refreshArenaReward() {}  // not built yet
 void SystemLogic::updateArenaRank() {}  // not built yet
 void SystemLogic::matchArenaOpponent() {}  // not built yet
-void SystemLogic::showBuyVIT() {}  // not built yet
-void SystemLogic::buyVIT() {}  // not built yet
-void SystemLogic::showHallBuyVIT() {}  // not built yet
-void SystemLogic::getVITCD() {}  // not built yet
-void SystemLogic::restoreVIT(__T2L_COMMON /*msg*/) {}  // not built yet
-void SystemLogic::resetVITBuyCount() {}  // not built yet
-void SystemLogic::updateVITCD(__T2L_COMMON /*msg*/) {}  // not built yet
 void SystemLogic::showHallCastle() {}  // not built yet
 void SystemLogic::showJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::changeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet

@@ -15,6 +15,8 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TempDir.h"
+#include "data/Account.h"
+#include "data/VIT.h"
 #include "rules/SystemLogic.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -93,6 +97,25 @@ private:
         case 116: return *static_cast<const __L2E_UPDATE_EXP*>(msg);
         case 118: return *static_cast<const __L2E_UPDATE_HALL_TIP*>(msg);
         case 124: return *static_cast<const __L2E_SHOW_GET*>(msg);
+        case 32: case 33: return *static_cast<const __L2E_SHOW_BATTLE_CHAPTERS*>(msg);
+        case 34: return *static_cast<const __L2E_SHOW_CHAPTER_NAME*>(msg);
+        case 35: return *static_cast<const __L2E_SHOW_CHAPTER_STAGES*>(msg);
+        case 36: return *static_cast<const __L2E_SHOW_STAGE*>(msg);
+        case 37: return *static_cast<const __L2E_START_STAGE*>(msg);
+        case 38: return *static_cast<const __L2E_OPEN_STAR_BOX*>(msg);
+        case 39: return *static_cast<const __L2E_SHOW_STAR_BOUNDS*>(msg);
+        case 47: return *static_cast<const __L2E_SHOW_HALL_ABYSS*>(msg);
+        case 96: return *static_cast<const __L2E_CHECK_START_ABYSS*>(msg);
+        case 97: return *static_cast<const __L2E_SHOW_RESET_ABYSS*>(msg);
+        case 98: return *static_cast<const __L2E_RESET_ABYSS*>(msg);
+        case 119: return *static_cast<const __L2E_UPDATE_VIT_CD*>(msg);
+        case 120: case 121: return *static_cast<const __L2E_SHOW_BUY_VIT*>(msg);
+        case 122: return *static_cast<const __L2E_BUY_VIT*>(msg);
+        case 123: return *static_cast<const __L2E_UPDATE_VIT_BUY_COUNT*>(msg);
+        case 125: return *static_cast<const __L2E_START_PLOT*>(msg);
+        case 126: case 127: return *static_cast<const __L2E_SHOW_DIALOG*>(msg);
+        case 130: return *static_cast<const __L2E_ADD_NPC*>(msg);
+        case 131: return *static_cast<const __L2E_REMOVE_NPC*>(msg);
         case 132: return *static_cast<const __L2E_UNLOCK_FUNC*>(msg);
         case 152: return *static_cast<const __L2E_UPDATE_FREE_DIAMOND*>(msg);
         case 162: return *static_cast<const __L2E_UPDATE_DISCOUNT_STATE*>(msg);
@@ -160,6 +183,61 @@ protected:
         return rules;
     }
 
+    // A view request or a timer message, through the controller's dispatch as the game sends it.
+    template <class Record>
+    static void request(Record msg) { Singleton<ClientLogic>::instance()->ProcessUIRequest(&msg); }
+    static void timeEvent(int id, int value = 0) {
+        __T2L_COMMON msg{.id = id, .value = value};
+        Singleton<ClientLogic>::instance()->ProcessTimeResponse(&msg);
+    }
+
+    // Sets the player's diamonds, and the total VIT (base first, then plus), to exact values.
+    static void setDiamonds(int n) {
+        Account* a = Singleton<Account>::instance();
+        a->changeDiamond(n - a->getData().diamond);
+    }
+    static void setTotalVIT(int total) {
+        VIT* v = Singleton<VIT>::instance();
+        const int now = v->getTotalVIT();
+        if (now > total) v->useVIT(now - total);
+        if (now < total) v->addPlusVIT(total - now);
+    }
+
+    // The full start into the hall: game state 1, its 17 load steps and the finishing frame.
+    void loadIntoHall() {
+        ClientLogic* logic = Singleton<ClientLogic>::instance();
+        logic->ChangeState(GAME_STATE_SYSTEM_LOAD);
+        for (int frame = 0; frame < 18; ++frame) logic->mainLoop(0.016f);
+        m_sent.clear();
+    }
+
+    // Records every call the controller forwards into the logic singletons and the battle, with
+    // the int it passes (0 for records and calls without a value); the calls still run.
+    void recordForwards() {
+        Singleton<ClientLogic>::instance()->setForwardHook([this](const char* target, const void* arg, std::size_t size) {
+            int value = 0;
+            if (arg != nullptr && size == sizeof(int)) std::memcpy(&value, arg, sizeof value);
+            m_forwards.emplace_back(target, value);
+            return false;
+        });
+    }
+    [[nodiscard]] int forwardCount(const std::string& target) const {
+        return static_cast<int>(std::count_if(m_forwards.begin(), m_forwards.end(),
+                                              [&](const auto& f) { return f.first == target; }));
+    }
+
+    // The file's bytes, empty when it does not exist.
+    [[nodiscard]] std::string fileText(const std::string& name) const {
+        std::string text;
+        if (FILE* f = std::fopen(savePath(name).c_str(), "rb")) {
+            char buf[4096];
+            std::size_t n = 0;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+            std::fclose(f);
+        }
+        return text;
+    }
+
     static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
     [[nodiscard]] std::string savePath(const std::string& name) const { return m_dir + "/" + name; }
 
@@ -170,4 +248,5 @@ protected:
     std::string m_dir;
     SentRecords m_sent;
     std::vector<std::string> m_log;
+    std::vector<std::pair<std::string, int>> m_forwards;  // target, value
 };

@@ -132,14 +132,17 @@ private:
 
     [[nodiscard]] GLView* inputView();
 
+    // The managers come first so they die last: a director destroyed without destroyInstance
+    // (a process ending without the engine's shutdown) still releases its scenes, whose nodes
+    // unschedule themselves, before the managers go.
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<EventDispatcher> m_eventDispatcher;
     RefPtr<GLView> m_glView;
     RefPtr<GLView> m_fallbackView;  // holds input while no view is set
     std::function<void()> m_inputHook;
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
-    std::unique_ptr<Scheduler> m_scheduler;
-    std::unique_ptr<ActionManager> m_actionManager;
-    std::unique_ptr<EventDispatcher> m_eventDispatcher;
     std::vector<Step> m_steps;
     std::vector<std::pair<std::string, std::function<void()>>> m_purgeHooks;
     std::function<void(Scene*)> m_renderHook;

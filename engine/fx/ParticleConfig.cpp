@@ -1,6 +1,7 @@
 #include "engine/fx/ParticleConfig.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 
@@ -13,6 +14,14 @@ namespace {
 float num(const ValueMap& m, const char* key, float def = 0.f) {
     auto it = m.find(key);
     return it == m.end() ? def : it->second.asFloat();
+}
+
+// An integer setting; a real is clamped to the int range first and NaN reads as def.
+int integer(const ValueMap& m, const char* key, int def = 0) {
+    auto it = m.find(key);
+    if (it == m.end()) return def;
+    if (it->second.type() == Value::Type::Double) return clampedInt(it->second.asDouble(), def);
+    return it->second.asInt();
 }
 
 std::uint8_t channel(const ValueMap& m, const std::string& key, float def) {
@@ -41,11 +50,11 @@ std::shared_ptr<const ParticleConfig> parseParticleConfig(const ValueMap& m, std
     if (!m.count("maxParticles")) return fail("no maxParticles");
     auto c = std::make_shared<ParticleConfig>();
     c->raw = m;
-    c->maxParticles = static_cast<int>(num(m, "maxParticles"));
+    c->maxParticles = integer(m, "maxParticles");
     if (c->maxParticles <= 0 || c->maxParticles > 100000) return fail("maxParticles out of range");
     c->duration = num(m, "duration", -1.f);
     if (!std::isfinite(c->duration) || (c->duration < 0.f && c->duration != -1.f)) return fail("duration must be -1 or at least 0");
-    c->emitterType = static_cast<int>(num(m, "emitterType"));
+    c->emitterType = integer(m, "emitterType");
     if (c->emitterType != 0 && c->emitterType != 1) return fail("emitterType must be 0 or 1");
     c->lifespan = num(m, "particleLifespan");
     c->lifespanVariance = num(m, "particleLifespanVariance");
@@ -58,8 +67,8 @@ std::shared_ptr<const ParticleConfig> parseParticleConfig(const ValueMap& m, std
     c->finishSize = num(m, "finishParticleSize");
     c->startColor = color(m, "startColor");
     c->finishColor = color(m, "finishColor");
-    c->blendSource = static_cast<int>(num(m, "blendFuncSource"));
-    c->blendDestination = static_cast<int>(num(m, "blendFuncDestination"));
+    c->blendSource = integer(m, "blendFuncSource");
+    c->blendDestination = integer(m, "blendFuncDestination");
     if (auto it = m.find("textureFileName"); it != m.end()) c->textureFileName = it->second.asString();
     if (auto it = m.find("textureImageData"); it != m.end()) c->hasEmbeddedTexture = !it->second.asString().empty();
     if (c->textureFileName.empty() && !c->hasEmbeddedTexture) return fail("no textureFileName");

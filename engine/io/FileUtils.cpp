@@ -2,10 +2,14 @@
 
 #include "engine/base/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <signal.h>
 #include <unistd.h>
 
 namespace eng {
@@ -85,32 +89,98 @@ bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) cons
         log("FileUtils: write of %s failed", path.c_str());
         return false;
     }
+    std::optional<WriteStep> failAt;
+    failAt.swap(m_failStep);
+    // Runs one step; true when it failed, for real or because a test asked (then it is not run).
+    auto failed = [&failAt](WriteStep step, auto&& run) {
+        if (failAt == step) {
+            errno = EIO;
+            return true;
+        }
+        return !run();
+    };
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log("FileUtils: cannot open %s for writing", tmp.c_str());
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            log("FileUtils: write of %s failed", path.c_str());
-            return false;
-        }
-    }
-    fs::rename(tmp, target, ec);
-    if (ec) {
+    int fd = -1;
+    if (failed(WriteStep::Open, [&] { return (fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) >= 0; })) {
+        log("FileUtils: cannot open %s for writing: %s", tmp.c_str(), std::strerror(errno));
+        if (fd >= 0) ::close(fd);
         fs::remove(tmp, ec);
-        log("FileUtils: cannot replace %s", path.c_str());
+        return false;
+    }
+    auto abandon = [&](const char* what) {
+        const int err = errno;
+        ::close(fd);
+        fs::remove(tmp, ec);
+        log("FileUtils: %s of %s failed: %s", what, path.c_str(), std::strerror(err));
+        return false;
+    };
+    const auto* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return abandon("write");
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (failed(WriteStep::Write, [] { return true; })) return abandon("write");
+    // On the disk before the rename: otherwise a power cut can leave an empty file under the real name.
+    if (failed(WriteStep::Sync, [fd] { return ::fsync(fd) == 0; })) return abandon("flush");
+    if (::close(fd) != 0) {
+        const int err = errno;
+        fs::remove(tmp, ec);
+        log("FileUtils: write of %s failed: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    if (failed(WriteStep::Rename, [&] { return ::rename(tmp.c_str(), path.c_str()) == 0; })) {
+        const int err = errno;
+        fs::remove(tmp, ec);
+        log("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(err));
+        return false;
+    }
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    const bool folderFailed = failed(WriteStep::SyncFolder, [&folder] {
+        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd < 0) return false;
+        const bool synced = ::fsync(dirFd) == 0;
+        const int err = errno;
+        ::close(dirFd);
+        errno = err;
+        return synced;
+    });
+    if (folderFailed) {
+        log("FileUtils: flush of the folder of %s failed: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;
+}
+
+int FileUtils::removeStrayTempFiles(const std::string& dir) const {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto mark = name.rfind(".tmp");
+        if (mark == std::string::npos || mark == 0) continue;
+        const std::string digits = name.substr(mark + 4);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        // A live process other than us may be writing it right now.
+        const bool gone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+        std::error_code fileEc;
+        if (!gone || !it->is_regular_file(fileEc)) continue;
+        if (fs::remove(it->path(), fileEc)) {
+            log("FileUtils: removed the stray temporary file %s", it->path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool FileUtils::removeFile(const std::string& path) const {

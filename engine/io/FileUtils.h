@@ -4,6 +4,7 @@
 // attaches there), so callers never see an encrypted file.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,16 +34,28 @@ public:
     // Like getDataFromFile but tells a missing file apart from an empty one.
     bool readFile(const std::string& name, Bytes& out) const;
 
-    // Writes through a temporary file renamed into place: on any failure the previous file
-    // stays whole and false is returned.
+    // The steps of a write, in order: the temporary file "<path>.tmp<pid>" is opened, written
+    // and flushed to the disk, renamed over the real name, then the folder is flushed so the
+    // rename itself survives a power cut.
+    enum class WriteStep { Open, Write, Sync, Rename, SyncFolder };
+
+    // Writes through the steps above: on a failure before the rename the previous file stays
+    // whole, no temporary file is left, and false is returned; a failed folder flush also
+    // returns false.
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool writeDataToFile(const Bytes& data, const std::string& path) const;
     bool removeFile(const std::string& path) const;
+
+    // Removes the temporary files that writes of this program killed midway left in dir
+    // ("<name>.tmp<pid>" of a process that is gone, or of this one). Returns how many went.
+    int removeStrayTempFiles(const std::string& dir) const;
 
     void setReadHook(ReadHook hook) { m_readHook = std::move(hook); }
 
     // Tests: make the next N writes fail as a full disk would.
     void failNextWrites(int count) { m_failWrites = count; }
+    // Tests: make the next write fail at the given step.
+    void failNextWriteAt(WriteStep step) { m_failStep = step; }
 
 private:
     FileUtils();
@@ -50,6 +63,7 @@ private:
     std::string m_writablePath;
     ReadHook m_readHook;
     mutable int m_failWrites = 0;
+    mutable std::optional<WriteStep> m_failStep;
 };
 
 } // namespace eng

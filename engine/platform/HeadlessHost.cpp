@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/HostChecks.h"
 #include "engine/platform/PlatformBridge.h"
 #include "engine/scene/Scene.h"
 
@@ -85,6 +86,11 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::setUp() {
+    const std::string saveDir = m_options.saveDir.empty() ? defaultSaveDir() : m_options.saveDir;
+    if (!m_options.resDir.empty()) m_error = checkResourceFolder(m_options.resDir);
+    if (m_error.empty() && !m_options.scriptPath.empty()) m_error = checkScriptFile(m_options.scriptPath);
+    if (m_error.empty()) m_error = checkSaveFolder(saveDir);  // last: it creates the folder
+    if (!m_error.empty()) return false;
     if (!m_options.scriptPath.empty()) {
         std::ifstream in(m_options.scriptPath, std::ios::binary);
         if (!in) {
@@ -102,7 +108,8 @@ bool HeadlessHost::setUp() {
     }
     auto& files = FileUtils::getInstance();
     files.setResourceRoot(m_options.resDir.empty() ? std::string(build_settings::kResDir) : m_options.resDir);
-    files.setWritablePath(m_options.saveDir.empty() ? defaultSaveDir() : m_options.saveDir);
+    files.setWritablePath(saveDir);
+    files.removeStrayTempFiles(saveDir);  // left by a run killed in the middle of a write
     PlatformBridge::getInstance().installDesktopMethods(
         {.deviceId = m_options.deviceId, .online = !m_options.offline, .resourcePath = files.getResourceRoot()});
     // Virtual time from now on: the game sees the real start time, then exactly one frame per frame.

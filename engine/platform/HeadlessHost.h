@@ -54,8 +54,10 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    // Configures the engine and reads the script. False (with error()) on a bad script or an
-    // unreadable script file; nothing runs then.
+    // Checks the paths the options name (a resource folder that exists, a readable script file,
+    // a save folder that can be created and written), configures the engine, removes the save
+    // folder's stray temporary files and reads the script. False (with error() naming the path
+    // and the cause) on any fault; nothing runs then.
     bool setUp();
     [[nodiscard]] const std::string& error() const { return m_error; }
 

@@ -29,9 +29,11 @@ bool toInt(const std::string& s, int& out) {
 }
 
 std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r");
+    // The same white space the word split uses, so a trimmed line always has a first word.
+    constexpr const char* kSpace = " \t\r\n\v\f";
+    auto b = s.find_first_not_of(kSpace);
     if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r");
+    auto e = s.find_last_not_of(kSpace);
     return s.substr(b, e - b + 1);
 }
 
@@ -39,6 +41,7 @@ std::string trim(const std::string& s) {
 std::string parseLine(const std::string& raw, ScriptCommand& cmd) {
     const std::string line = trim(raw);
     const auto w = splitWords(line);
+    if (w.empty()) return "no command";
     const std::string& op = w[0];
     if (op == "wait") {
         if (w.size() != 2 || !toDouble(w[1], cmd.seconds) || cmd.seconds < 0.0) return "wait needs SECONDS >= 0";

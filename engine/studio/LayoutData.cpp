@@ -1,6 +1,7 @@
 #include "engine/studio/LayoutData.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
 
@@ -105,7 +106,7 @@ bool readColor(const json::JValue& v, Color3B& out) {
     std::array<int, 3> c{};
     for (unsigned i = 0; i < 3; ++i) {
         if (!v[i].IsNumber()) return false;
-        c[i] = std::clamp(static_cast<int>(v[i].GetDouble()), 0, 255);
+        c[i] = clampedInt(v[i].GetDouble(), 0, 255, 0);
     }
     out = {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2])};
     return true;

@@ -11,11 +11,32 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/EngineFixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 using namespace eng;
+
+// A tool or test that ends the process without the engine's shutdown: the running scene dies in
+// the director's destructor and its nodes still find the scheduler, actions and dispatcher.
+TEST(DirectorExit, ProcessEndWithoutShutDownReleasesScenesSafely) {
+    EXPECT_EXIT(
+        {
+            auto& d = Director::getInstance();
+            Scene* running = Scene::create();
+            Node* busy = Node::create();
+            busy->scheduleUpdate();
+            busy->runAction(RepeatForever::create(MoveBy::create(1.f, {5.f, 0.f})));
+            running->addChild(busy);
+            d.runWithScene(running);
+            d.replaceScene(Scene::create());  // a pending scene too
+            d.mainLoop();
+            d.replaceScene(Scene::create());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 class DirectorTest : public EngineFixture {
 protected:

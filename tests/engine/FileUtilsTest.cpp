@@ -1,7 +1,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/testing/EngineFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 using namespace eng;
@@ -42,6 +47,64 @@ TEST_F(FileUtilsTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(entries, 1);
     EXPECT_TRUE(files().writeStringToFile("new", path));
     EXPECT_EQ(files().getStringFromFile(path), "new");
+}
+
+// Names of the files in a folder, sorted.
+std::vector<std::string> listFolder(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FileUtilsTest, AWriteFailingAtAnyStepIsReportedAndLeavesNoTemporaryFile) {
+    using Step = FileUtils::WriteStep;
+    struct Case {
+        Step step;
+        const char* left;  // the real file's contents afterwards
+        const char* log;
+    } cases[] = {
+        {Step::Open, "old", "cannot open"},
+        {Step::Write, "old", "write of"},
+        {Step::Sync, "old", "flush of"},
+        {Step::Rename, "old", "cannot replace"},
+        // The rename happened: the new file is whole, but the write is not known to be durable.
+        {Step::SyncFolder, "new", "flush of the folder"},
+    };
+    const std::string path = files().getWritablePath() + "VIT.json";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(files().writeStringToFile("old", path));
+        files().failNextWriteAt(c.step);
+        EXPECT_FALSE(files().writeStringToFile("new", path)) << static_cast<int>(c.step);
+        EXPECT_EQ(files().getStringFromFile(path), c.left) << c.log;
+        EXPECT_EQ(listFolder(writableDir()), std::vector<std::string>{"VIT.json"});
+        EXPECT_TRUE(logContains(c.log)) << c.log;
+        // The fault is for one write only.
+        EXPECT_TRUE(files().writeStringToFile("again", path));
+        EXPECT_EQ(files().getStringFromFile(path), "again");
+    }
+    // A real failure: the name is taken by a folder, so the rename fails.
+    std::filesystem::create_directories(writableDir() / "taken.json");
+    EXPECT_FALSE(files().writeStringToFile("x", files().getWritablePath() + "taken.json"));
+    EXPECT_EQ(listFolder(writableDir()), (std::vector<std::string>{"VIT.json", "taken.json"}));
+}
+
+TEST_F(FileUtilsTest, StrayTemporaryFilesOfGoneWritersAreRemoved) {
+    const auto dir = writableDir();
+    auto touch = [&](const std::string& name) { std::ofstream(dir / name) << "cut"; };
+    const std::string mine = ".tmp" + std::to_string(::getpid());
+    touch("account.json");
+    touch("account.json" + mine);          // left by this process
+    touch("tower_info.json.tmp999999999");  // a process id that cannot exist
+    touch("notes.tmp");                     // not ours: no process id
+    touch("plan.tmp12ab");
+    touch("parent.json.tmp" + std::to_string(::getppid()));  // a live writer
+    std::filesystem::create_directories(dir / ("folder.tmp" + std::to_string(::getpid())));
+    EXPECT_EQ(files().removeStrayTempFiles(dir.string()), 2);
+    EXPECT_EQ(listFolder(dir), (std::vector<std::string>{"account.json", "folder" + mine, "notes.tmp",
+                                                        "parent.json.tmp" + std::to_string(::getppid()),
+                                                        "plan.tmp12ab"}));
+    EXPECT_EQ(files().removeStrayTempFiles((dir / "missing").string()), 0);
 }
 
 TEST_F(FileUtilsTest, EveryReadPassesTheHookAndRelativeNamesUseTheRoot) {

@@ -9,6 +9,8 @@
 #include "engine/testing/EngineFixture.h"
 #include "engine/ui/AtlasLabel.h"
 
+#include <limits>
+
 namespace eng {
 namespace {
 
@@ -75,6 +77,33 @@ TEST_F(FxTest, MissingOrBrokenParticleFileGivesAnInactiveSystem) {
         std::string error;
         EXPECT_EQ(parseParticleConfig(c.plist, &error), nullptr) << c.error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST_F(FxTest, IntegerSettingsGivenAsHugeRealsAreClampedFirst) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double bad : {1e99, inf, -inf, nan, -1e10}) {
+        std::string error;
+        EXPECT_EQ(parseParticleConfig({{"maxParticles", Value(bad)}, {"textureFileName", Value("a.png")}}, &error),
+                  nullptr);
+        EXPECT_EQ(error, "maxParticles out of range") << bad;
+    }
+    struct Case {
+        double blend;
+        int expected;
+    } cases[] = {{1e99, std::numeric_limits<int>::max()}, {-inf, std::numeric_limits<int>::min()},
+                 {nan, 0}, {770.9, 770}};
+    for (const Case& c : cases) {
+        auto config = parseParticleConfig({{"maxParticles", Value(12.7)}, {"emitterType", Value(1.5)},
+                                           {"blendFuncSource", Value(c.blend)},
+                                           {"blendFuncDestination", Value(c.blend)},
+                                           {"textureFileName", Value("a.png")}});
+        ASSERT_NE(config, nullptr) << c.blend;
+        EXPECT_EQ(config->maxParticles, 12);
+        EXPECT_EQ(config->emitterType, 1);
+        EXPECT_EQ(config->blendSource, c.expected) << c.blend;
+        EXPECT_EQ(config->blendDestination, c.expected) << c.blend;
     }
 }
 

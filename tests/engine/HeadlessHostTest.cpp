@@ -88,6 +88,19 @@ TEST(InputScript, ParsesEveryCommandAndNamesTheFirstBadLine) {
     }
 }
 
+TEST(InputScript, LinesOfOnlyWhiteSpaceAreBlank) {
+    // Vertical tabs and form feeds split words too: such a line once had no first word.
+    for (const char* blank : {"\v", "\f", " \v\f\t\r", "\f\f"}) {
+        auto r = parseInputScript(std::string("wait 1\n") + blank + "\nquit\n");
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.commands.size(), 2u);
+        EXPECT_EQ(r.commands[1].line, 3);
+    }
+    auto spaced = parseInputScript("\vwait\f2\v\n");
+    ASSERT_TRUE(spaced.ok()) << spaced.error;
+    EXPECT_DOUBLE_EQ(spaced.commands.at(0).seconds, 2.0);
+}
+
 class HeadlessHostTest : public EngineFixture {
 protected:
     std::string writeScript(const std::string& text) {

@@ -119,6 +119,20 @@ TEST_F(LayoutTest, ParseErrorsNameTheProblem) {
     }
 }
 
+TEST_F(LayoutTest, ColourChannelsOutOfRangeAreClampedBeforeConversion) {
+    // A real far outside the int range must clamp, not wrap through an undefined conversion.
+    auto file = parseLayoutFile(R"({"root": {"kind": "Node", "color": [1e10, -1e300, 300.5]},
+      "timeline": {"tracks": [{"target": "", "property": "color",
+        "keys": [{"frame": 0, "value": [-1e10, 1e300, 254.9]}]}]}})",
+                                "c.csb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->root.color, (Color3B{255, 0, 255}));
+    const TimelineKey& key = file->timeline->tracks.at(0).keys.at(0);
+    EXPECT_EQ(key.a, 0.f);
+    EXPECT_EQ(key.b, 255.f);
+    EXPECT_EQ(key.c, 254.f);
+}
+
 TEST_F(LayoutTest, EmbeddedLayoutsAreBuiltInPlaceAndCyclesCut) {
     std::string inner = writeLayout("inner.csb", R"({"root": {"kind": "Node", "size": [50, 50], "children": [{"kind": "Text", "name": "t"}]}})");
     std::string outer = writeLayout("outer.csb", R"({"root": {"kind": "Node", "children": [

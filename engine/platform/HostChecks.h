@@ -1,0 +1,14 @@
+#pragma once
+// Checks of the folders and files a command line names, made before the first frame so a bad
+// path is a clear error instead of a game that waits or silently loses its saves. Each returns
+// "" when the path is usable, else an error naming the path and the cause.
+#include <string>
+
+namespace eng {
+
+[[nodiscard]] std::string checkResourceFolder(const std::string& dir);
+[[nodiscard]] std::string checkScriptFile(const std::string& path);
+// Creates the folder when missing, then writes and removes a probe file in it.
+[[nodiscard]] std::string checkSaveFolder(const std::string& dir);
+
+} // namespace eng

@@ -1,0 +1,87 @@
+// The program itself, run as a user runs it: paths on the command line that cannot be used stop
+// it before the first frame with exit status 2 and a line naming the path and the cause.
+#include "tests/app/RoadTestSupport.h"
+
+#include "BuildSettings.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace apptest;
+
+struct ProgramRun {
+    int code = -1;
+    std::string err;
+};
+
+class ProgramTest : public SaveDirTest {
+protected:
+    ProgramRun run(const std::string& args) {
+        const fs::path errFile = m_saveDir.parent_path() / (m_saveDir.filename().string() + "-stderr.txt");
+        const std::string cmd = std::string(VARNO_PROGRAM) + " --headless --frames 30 " + args + " 2> '" +
+                                errFile.string() + "' > /dev/null";
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(errFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        fs::remove(errFile);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    }
+    std::string path(const std::string& name) const { return (m_saveDir / name).string(); }
+};
+
+TEST_F(ProgramTest, UnusablePathsAreClearErrorsBeforeTheFirstFrame) {
+    std::ofstream(path("plain.txt")) << "not a folder";
+    fs::create_directories(path("scripts"));
+    const std::string saves = " --save-dir '" + path("saves") + "'";
+    struct Case {
+        std::string args;
+        std::string error;
+    } cases[] = {
+        {"--res '" + path("no-such-res") + "'" + saves,
+         "varno: resource folder \"" + path("no-such-res") + "\": No such file or directory"},
+        {"--res '" + path("plain.txt") + "'" + saves, "varno: resource folder \"" + path("plain.txt") + "\": not a folder"},
+        {"--script '" + path("scripts") + "'" + saves,
+         "varno: cannot read script \"" + path("scripts") + "\": a folder, not a file"},
+        {"--script '" + path("none.txt") + "'" + saves,
+         "varno: cannot read script \"" + path("none.txt") + "\": No such file or directory"},
+        // A save folder below a plain file can never be created (even for root).
+        {"--save-dir '" + path("plain.txt/saves") + "'",
+         "varno: save folder \"" + path("plain.txt/saves") + "\": cannot be created: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.error) << c.args;
+        EXPECT_EQ(r.err.find("frames run"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(path("saves")));  // nothing ran, nothing was created
+}
+
+TEST_F(ProgramTest, ASaveFolderIsCreatedAndProbedAndStrayTempFilesGo) {
+    const std::string saves = path("deep/saves");
+    fs::create_directories(saves);
+    std::ofstream(saves + "/account.json.tmp999999999") << "cut";
+    const ProgramRun r = run("--save-dir '" + saves + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("varno: 30 frames run"), std::string::npos) << r.err;
+    for (const auto& e : fs::directory_iterator(saves)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        EXPECT_EQ(name.find("probe"), std::string::npos) << name;
+    }
+}
+
+TEST_F(ProgramTest, AScriptLineOfOnlyAFormFeedIsBlank) {
+    std::ofstream(path("script.txt")) << "wait 0.1\n\f\n\v\nquit\n";
+    const ProgramRun r = run("--script '" + path("script.txt") + "' --save-dir '" + path("saves") + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("frames run"), std::string::npos) << r.err;
+}
+
+} // namespace

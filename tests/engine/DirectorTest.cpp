@@ -30,9 +30,10 @@ TEST(DirectorExit, ProcessEndWithoutShutDownReleasesScenesSafely) {
             busy->runAction(RepeatForever::create(MoveBy::create(1.f, {5.f, 0.f})));
             running->addChild(busy);
             d.runWithScene(running);
-            d.replaceScene(Scene::create());  // a pending scene too
-            d.mainLoop();
             d.replaceScene(Scene::create());
+            d.mainLoop();
+            d.replaceScene(Scene::create());    // pending at exit
+            AutoreleasePool::getInstance().drain();  // as the end of a frame would
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -6,6 +6,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 
@@ -167,6 +168,7 @@ void Director::mainLoop(float dt) {
 
     if (m_renderHook) m_renderHook(m_runningScene.get());
     AutoreleasePool::getInstance().drain();
+    flushPendingWrites();  // each save file the frame changed, once
     m_inFrame = false;
 }
 

@@ -10,7 +10,8 @@
 //   5. frame steps registered for FramePhase::Armatures, then FramePhase::Timelines, then
 //      FramePhase::Late (each phase in registration order);
 //   6. the render hook, if any;
-//   7. the autorelease pool is drained.
+//   7. the autorelease pool is drained;
+//   8. the save files changed during the frame are written, once each (flushPendingWrites).
 // While the animation is stopped, mainLoop only advances the virtual clock.
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"

@@ -12,6 +12,7 @@
 namespace eng {
 
 void shutDownEngine() {
+    flushPendingWrites();  // an orderly exit keeps every change
     Director::destroyInstance();
     AutoreleasePool::getInstance().drain();
     TextureCache::destroyInstance();

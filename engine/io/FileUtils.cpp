@@ -50,13 +50,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
+    if (name.empty()) return false;
+    const std::string path = fullPathForFilename(name);
+    if (findPending(path) != nullptr) return true;
     std::error_code ec;
-    return !name.empty() && fs::is_regular_file(fullPathForFilename(name), ec);
+    return fs::is_regular_file(path, ec);
 }
 
 bool FileUtils::readFile(const std::string& name, Bytes& out) const {
     out.clear();
     const std::string path = fullPathForFilename(name);
+    if (const std::string* pending = findPending(path)) {
+        out.assign(pending->begin(), pending->end());
+        if (m_readHook) m_readHook(path, out);
+        return true;
+    }
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
@@ -84,6 +92,7 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
 
 bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) const {
     if (path.empty()) return false;
+    dropPending(path);  // this write is newer than anything queued
     if (m_failWrites > 0) {
         --m_failWrites;
         log("FileUtils: write of %s failed", path.c_str());
@@ -184,8 +193,51 @@ int FileUtils::removeStrayTempFiles(const std::string& dir) const {
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
+    const bool queued = findPending(path) != nullptr;
+    dropPending(path);
     std::error_code ec;
-    return fs::remove(path, ec);
+    return fs::remove(path, ec) || queued;
+}
+
+const std::string* FileUtils::findPending(const std::string& fullPath) const {
+    for (const auto& [path, text] : m_pending) {
+        if (path == fullPath) return &text;
+    }
+    return nullptr;
+}
+
+void FileUtils::dropPending(const std::string& fullPath) const {
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it->first == fullPath) {
+            m_pending.erase(it);
+            return;
+        }
+    }
+}
+
+void FileUtils::queueWrite(const std::string& text, const std::string& path) {
+    if (path.empty()) return;
+    for (auto& [queued, content] : m_pending) {
+        if (queued == path) {
+            content.assign(text);  // reuses the buffer
+            return;
+        }
+    }
+    m_pending.emplace_back(path, text);
+}
+
+bool FileUtils::writePending() {
+    // Taken out first: a write drops its path from the queue, and a failed one must not stay.
+    std::vector<std::pair<std::string, std::string>> batch;
+    batch.swap(m_pending);
+    bool ok = true;
+    for (const auto& [path, text] : batch) ok = writeStringToFile(text, path) && ok;
+    return ok;
+}
+
+bool flushPendingWrites() {
+    FileUtils* files = slot().get();
+    return files == nullptr || !files->hasPendingWrites() || files->writePending();
 }
 
 } // namespace eng

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -44,11 +45,20 @@ public:
     // returns false.
     bool writeStringToFile(const std::string& text, const std::string& path) const;
     bool writeDataToFile(const Bytes& data, const std::string& path) const;
+    // Removes the file and drops a queued write of it; true when either existed.
     bool removeFile(const std::string& path) const;
 
     // Removes the temporary files that writes of this program killed midway left in dir
     // ("<name>.tmp<pid>" of a process that is gone, or of this one). Returns how many went.
     int removeStrayTempFiles(const std::string& dir) const;
+
+    // Writes behind: the save files a frame changes are queued here with their whole new content
+    // (a later queue of the same path replaces the content) and written by flushPendingWrites(),
+    // once each. Until then the queued content is what isFileExist and the reads of that path
+    // see. Destroying the instance drops the queue, as a killed process would.
+    void queueWrite(const std::string& text, const std::string& path);
+    [[nodiscard]] bool hasPendingWrites() const { return !m_pending.empty(); }
+    [[nodiscard]] bool isWritePending(const std::string& path) const { return findPending(path) != nullptr; }
 
     void setReadHook(ReadHook hook) { m_readHook = std::move(hook); }
 
@@ -58,12 +68,26 @@ public:
     void failNextWriteAt(WriteStep step) { m_failStep = step; }
 
 private:
+    friend bool flushPendingWrites();
     FileUtils();
+    [[nodiscard]] const std::string* findPending(const std::string& fullPath) const;
+    void dropPending(const std::string& fullPath) const;
+    bool writePending();
+
+    // Queued writes (path, content) in the order first queued; a frame dirties only a few files.
+    mutable std::vector<std::pair<std::string, std::string>> m_pending;
     std::string m_resourceRoot;
     std::string m_writablePath;
     ReadHook m_readHook;
     mutable int m_failWrites = 0;
     mutable std::optional<WriteStep> m_failStep;
 };
+
+// Writes every queued save file once, in the order first queued (the director calls it at the
+// end of each frame, after the late steps; the game on exit, on going to the background and when
+// loading ends; tests before they look at files). A failed write is logged and dropped from the
+// queue: the model keeps its change in memory and the next write of that file carries it.
+// False when any write failed.
+bool flushPendingWrites();
 
 } // namespace eng

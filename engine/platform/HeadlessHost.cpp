@@ -200,6 +200,7 @@ void HeadlessHost::enterBackground() {
     if (m_inBackground) return;
     m_inBackground = true;
     if (m_app) m_app->onEnterBackground();
+    flushPendingWrites();
 }
 
 void HeadlessHost::enterForeground() {

@@ -15,6 +15,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/io/FileUtils.h"
 #include "views/HallScene.h"
 
 #include <cstring>
@@ -57,6 +58,7 @@ void AppDelegate::onEnterBackground() {
     eng::Director::getInstance().stopAnimation();
     eng::Audio::getInstance().pauseBackgroundMusic();
     Singleton<Campaign>::instance()->saveDiamond();
+    eng::flushPendingWrites();  // the system may end a background process without a word
 }
 
 void AppDelegate::onEnterForeground() {

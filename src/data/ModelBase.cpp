@@ -67,7 +67,7 @@ bool SaveFile::open(Document& doc, bool checkKind) const {
 
 void SaveFile::store(const eng::json::JValue& doc) { m_text = encode(eng::json::toString(doc)); }
 
-bool SaveFile::write() const { return eng::FileUtils::getInstance().writeStringToFile(m_text, path()); }
+void SaveFile::write() const { eng::FileUtils::getInstance().queueWrite(m_text, path()); }
 
 void SaveFile::remove() const {
     if (fileExists()) eng::FileUtils::getInstance().removeFile(path());

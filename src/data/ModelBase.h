@@ -121,17 +121,18 @@ public:
     [[nodiscard]] bool open(Document& doc, bool checkKind = true) const;
 
     // Serialises doc compactly (never cut, whatever its length), encodes it and makes it the
-    // master copy; commit() also writes the file.
+    // master copy; commit() also marks the file dirty (see write()).
     void store(const eng::json::JValue& doc);
     void commit(const eng::json::JValue& doc) {
         store(doc);
         write();
     }
 
-    // save2Json: writes the master copy through a temporary file renamed into place, so a failed
-    // write leaves the previous file whole. False (and one log line) on failure; memory keeps
-    // the change either way.
-    bool write() const;
+    // save2Json: marks the file dirty with the master copy as its content; the engine writes it
+    // at the end of the frame (eng::flushPendingWrites), through a temporary file renamed into
+    // place, so a failed write leaves the previous file whole (one log line). Memory and the
+    // master copy keep the change either way; reads of the file see it at once.
+    void write() const;
     // deleteJson: removes the file when it exists.
     void remove() const;
 
@@ -142,7 +143,7 @@ public:
 
     // The change cycle: open (false -> kNoData, nothing written), then fn reads the current values
     // from the document, checks its rule and edits the document and the model's fields. When fn
-    // returns kDone the document is committed (stored and written); any other code is returned
+    // returns kDone the document is committed (stored and marked dirty); any other code is returned
     // without writing.
     int change(const std::function<int(Document& doc)>& fn, bool checkKind = true);
 

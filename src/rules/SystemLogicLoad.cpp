@@ -26,6 +26,7 @@
 #include "data/Tower.h"
 #include "data/VIP.h"
 #include "data/VIT.h"
+#include "engine/io/FileUtils.h"
 
 #include <cstdlib>
 #include <map>
@@ -119,6 +120,7 @@ void SystemLogic::load() {
 void SystemLogic::onLoadFinish() {
     m_everydayShow = 1;
     Load::onLoadFinish();
+    eng::flushPendingWrites();  // everything the load steps built is on disk before the hall
     Singleton<ClientLogic>::instance()->ChangeState(E_GAME_STATE(4));
 }
 

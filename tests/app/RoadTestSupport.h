@@ -39,7 +39,9 @@ inline Stats accountStats() {
 
 inline E_GAME_STATE state() { return Singleton<ClientLogic>::instance()->getCurrState(); }
 
+// Writes the queued save files first, as the end of the frame would.
 inline std::string fileBytes(const fs::path& path) {
+    eng::flushPendingWrites();
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -200,3 +200,38 @@ TEST_F(RoadToHallTest, BackgroundStopsTheFramesAndForegroundResumesThem) {
     EXPECT_TRUE(eng::Director::getInstance().isAnimating());
     EXPECT_TRUE(run.stepUntil(GAME_STATE_LOGIN, 130));
 }
+
+// A change waits for the end of its frame; going to the background and leaving the game write it
+// at once, so a process ended by the system keeps it.
+TEST_F(RoadToHallTest, ChangesReachTheDiskAtTheFrameEndOnBackgroundAndOnExit) {
+    const fs::path account = m_saveDir / "account.json";
+    auto goldOnDisk = [&] {
+        std::ifstream in(account, std::ios::binary);  // the disk itself, no flush
+        const std::string json = decode(std::string(std::istreambuf_iterator<char>(in), {}));
+        const auto at = json.find("\"gold\":");
+        return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + 7);
+    };
+    int gold = 0;
+    {
+        GameRun run(m_saveDir);
+        playRoad(run);
+        if (HasFatalFailure()) return;
+        Account* a = Singleton<Account>::instance();
+        gold = a->getData().gold;
+        ASSERT_EQ(goldOnDisk(), gold) << "the loading wrote its files";
+
+        a->changeGold(10);
+        EXPECT_EQ(goldOnDisk(), gold) << "not before the frame ends";
+        run.step();
+        EXPECT_EQ(goldOnDisk(), gold + 10);
+
+        a->changeGold(5);
+        run.app().onEnterBackground();
+        EXPECT_EQ(goldOnDisk(), gold + 15) << "written on going to the background";
+        run.app().onEnterForeground();
+
+        a->changeGold(1);
+        EXPECT_EQ(goldOnDisk(), gold + 15);
+    }  // the run ends: the engine shuts down
+    EXPECT_EQ(goldOnDisk(), gold + 16) << "written on exit";
+}

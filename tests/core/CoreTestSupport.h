@@ -49,8 +49,9 @@ private:
     TempDir m_res;
 };
 
-// The whole content of a file; empty when it cannot be read.
+// The whole content of a file; empty when it cannot be read. Writes the queued save files first.
 inline std::string slurp(const std::string& path) {
+    eng::flushPendingWrites();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

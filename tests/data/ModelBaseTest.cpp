@@ -4,8 +4,12 @@
 #include "engine/base/Log.h"
 
 #include <climits>
+#include <csignal>
 #include <map>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class ModelBaseTest : public ModelTest {};
 
@@ -129,4 +133,50 @@ TEST_F(ModelBaseTest, ElementLookupsNeverReachAnotherElement) {
     EXPECT_EQ(savejson::elementAt(doc, 3), nullptr);
     EXPECT_EQ(savejson::findElement(doc, "id", 3), savejson::elementAt(doc, 2));
     EXPECT_EQ(savejson::findElement(doc, "id", 2), nullptr);
+}
+
+// A process killed between a change and the end of its frame leaves the old file; one killed
+// while frames write leaves the old or the new file, whole, never a mix or a cut one.
+TEST_F(ModelBaseTest, AKilledProcessLeavesTheOldOrTheNewFileWhole) {
+    SaveFile file("gold.json", SaveKind::Object);
+    file.buildDefaults([](SaveFile::Document& d) { savejson::setInt(d, d, "gold", 1); }, true);
+    eng::flushPendingWrites();
+    auto add = [](SaveFile::Document& d) {
+        savejson::setInt(d, d, "gold", savejson::getInt(d, "gold") + 1);
+        savejson::setString(d, d, "pad", std::string(static_cast<std::size_t>(savejson::getInt(d, "gold") % 5000), 'p'));
+        return model::kDone;
+    };
+
+    // A change, then death before the frame's end: the file is the one before the change.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        file.change(add);
+        ::_exit(0);  // no orderly exit: nothing flushed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(readSave("gold.json"), R"({"gold":1})");
+
+    // Frames that each change and write the file, killed at some moment.
+    child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int frame = 0; frame < 1'000'000; ++frame) {
+            file.change(add);
+            eng::flushPendingWrites();
+        }
+        ::_exit(0);
+    }
+    for (int i = 0; i < 200 && readSave("gold.json") == R"({"gold":1})"; ++i) ::usleep(1000);
+    ::usleep(20'000);
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    SaveFile after("gold.json", SaveKind::Object);
+    ASSERT_TRUE(after.load());
+    SaveFile::Document doc;
+    ASSERT_TRUE(after.open(doc)) << "the file is whole";
+    const int gold = savejson::getInt(doc, "gold");
+    EXPECT_GT(gold, 1);
+    EXPECT_EQ(savejson::getString(doc, "pad").size(), static_cast<std::size_t>(gold % 5000));
 }

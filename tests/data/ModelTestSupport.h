@@ -49,24 +49,30 @@ protected:
         files().setResourceRoot(std::string(VARNO_TEST_DATA) + "/" + dir);
     }
 
+    // The helpers that look at or replace files first write the queued save files, as the end of
+    // the frame after a change would (eng::flushPendingWrites).
     [[nodiscard]] std::string savePath(const std::string& name) const { return m_dir + "/" + name; }
     [[nodiscard]] bool saveExists(const std::string& name) const {
+        eng::flushPendingWrites();
         return std::filesystem::exists(savePath(name));
     }
     // The raw bytes of a save file; empty when it is missing.
     [[nodiscard]] std::string fileBytes(const std::string& name) const {
+        eng::flushPendingWrites();
         std::ifstream in(savePath(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // The decoded JSON text of a save file; empty when it is missing.
     [[nodiscard]] std::string readSave(const std::string& name) const { return decode(fileBytes(name)); }
     void writeRaw(const std::string& name, const std::string& bytes) const {
+        eng::flushPendingWrites();
         std::ofstream out(savePath(name), std::ios::binary | std::ios::trunc);
         out << bytes;
     }
     void writeSave(const std::string& name, const std::string& json) const { writeRaw(name, encode(json)); }
-    // The model state a fresh process would see: singletons gone, files kept.
+    // The model state a fresh process would see after an orderly exit: files written, singletons gone.
     static void restartProcess() {
+        eng::flushPendingWrites();
         destroyAllSingletons();
         GameReader::purgeCacheForTests();
     }

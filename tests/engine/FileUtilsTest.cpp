@@ -1,3 +1,5 @@
+#include "engine/core/Director.h"
+#include "engine/core/Engine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/EngineFixture.h"
 
@@ -123,3 +125,70 @@ TEST_F(FileUtilsTest, EveryReadPassesTheHookAndRelativeNamesUseTheRoot) {
 }
 
 } // namespace
+
+// Queued writes: visible to every read at once, on disk only after the flush, once per file.
+TEST_F(FileUtilsTest, QueuedWritesAreSeenAtOnceAndWrittenOnceByTheFlush) {
+    const std::string a = files().getWritablePath() + "a.json";
+    const std::string b = files().getWritablePath() + "b.json";
+    ASSERT_TRUE(files().writeStringToFile("a0", a));
+    for (int i = 1; i <= 15; ++i) files().queueWrite("a" + std::to_string(i), a);  // one file, many changes
+    files().queueWrite("b1", b);
+    EXPECT_TRUE(files().isFileExist(b)) << "a file written in this frame exists";
+    EXPECT_EQ(files().getStringFromFile(a), "a15");
+    EXPECT_EQ(files().getStringFromFile(b), "b1");
+    EXPECT_FALSE(std::filesystem::exists(b)) << "nothing reaches the disk before the flush";
+
+    // Every attempt would fail and be logged: one log line per file shows one write per file.
+    files().failNextWrites(100);
+    EXPECT_FALSE(flushPendingWrites());
+    EXPECT_EQ(logCount("FileUtils: write of " + a + " failed"), 1u);
+    EXPECT_EQ(logCount("FileUtils: write of " + b + " failed"), 1u);
+    EXPECT_FALSE(files().hasPendingWrites()) << "a failed write is dropped, not retried every frame";
+    EXPECT_EQ(files().getStringFromFile(a), "a0") << "the old file is whole";
+    EXPECT_FALSE(files().isFileExist(b));
+
+    files().failNextWrites(0);
+    files().queueWrite("a16", a);
+    files().queueWrite("b2", b);
+    EXPECT_TRUE(flushPendingWrites());
+    EXPECT_FALSE(files().hasPendingWrites());
+    EXPECT_EQ(files().getStringFromFile(a), "a16");
+    EXPECT_EQ(files().getStringFromFile(b), "b2");
+    EXPECT_TRUE(flushPendingWrites()) << "nothing queued: nothing to do";
+}
+
+TEST_F(FileUtilsTest, RemovalsAndDirectWritesOverrideAQueuedWrite) {
+    const std::string path = files().getWritablePath() + "c.json";
+    files().queueWrite("queued", path);
+    EXPECT_TRUE(files().removeFile(path));
+    EXPECT_FALSE(files().isFileExist(path));
+    flushPendingWrites();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a removed file is not brought back";
+
+    files().queueWrite("queued", path);
+    ASSERT_TRUE(files().writeStringToFile("direct", path));
+    flushPendingWrites();
+    EXPECT_EQ(files().getStringFromFile(path), "direct");
+}
+
+TEST_F(FileUtilsTest, TheFrameEndsWithTheFlushAfterTheLateSteps) {
+    const std::string path = files().getWritablePath() + "d.json";
+    int runs = 0;
+    bool onDiskDuringStep = true;
+    Director::getInstance().setFrameStep(FramePhase::Late, "save", [&](float) {
+        if (runs++ > 0) return;
+        files().queueWrite("late", path);
+        onDiskDuringStep = std::filesystem::exists(path);
+    });
+    step();
+    ASSERT_EQ(runs, 1);
+    EXPECT_FALSE(onDiskDuringStep);
+    EXPECT_FALSE(files().hasPendingWrites());
+    EXPECT_EQ(files().getStringFromFile(path), "late");
+
+    // The engine's shutdown writes what is still queued.
+    Director::getInstance().removeFrameStep("save");
+    files().queueWrite("at exit", path);
+    shutDownEngine();
+    EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path), "at exit");
+}

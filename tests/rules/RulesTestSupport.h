@@ -168,8 +168,10 @@ protected:
         });
     }
 
-    // A new process on the same files: singletons and caches gone, the recorder back on.
+    // A new process on the same files after an orderly exit: the queued save files written,
+    // singletons and caches gone, the recorder back on.
     void restartProcess() {
+        eng::flushPendingWrites();
         resetProcess();
         recordOutgoing();
     }
@@ -179,6 +181,7 @@ protected:
         SystemLogic* rules = Singleton<SystemLogic>::instance();
         rules->arrangeLoad();
         for (int i = 0; i < 17; ++i) rules->load();
+        eng::flushPendingWrites();  // as the frames of the loading would
         m_sent.clear();
         return rules;
     }
@@ -239,7 +242,11 @@ protected:
     }
 
     static eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
-    [[nodiscard]] std::string savePath(const std::string& name) const { return m_dir + "/" + name; }
+    // Writes the queued save files first, so the path can be read or checked right after a request.
+    [[nodiscard]] std::string savePath(const std::string& name) const {
+        eng::flushPendingWrites();
+        return m_dir + "/" + name;
+    }
 
     [[nodiscard]] bool logged(const std::string& line) const {
         return std::find(m_log.begin(), m_log.end(), line) != m_log.end();

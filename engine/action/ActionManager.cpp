@@ -32,7 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e.target = target;
         e.paused = paused;
         e.order = m_nextOrder++;
-        m_order.push_back(target);
+        m_order.push_back({target, e.order});
     }
     e.actions.emplace_back(action);
     action->startWithTarget(target);
@@ -46,6 +46,7 @@ void ActionManager::removeAction(Action* action) {
         if (a.get() == action) {
             RefPtr<Action> keep = std::move(a);
             a.reset();
+            markDirty(action->getOriginalTarget());
             keep->stop();
             break;
         }
@@ -60,6 +61,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
         if (a && a->getTag() == tag) {
             RefPtr<Action> keep = std::move(a);
             a.reset();
+            markDirty(target);
             keep->stop();
             break;
         }
@@ -75,6 +77,7 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
         if (a && a->getTag() == tag) {
             RefPtr<Action> keep = std::move(a);
             a.reset();
+            markDirty(target);
             keep->stop();
             e = find(target);  // stop() may have changed the table
             if (!e) break;
@@ -89,14 +92,22 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     std::vector<RefPtr<Action>> actions;
     actions.swap(e->actions);
     e->actions.clear();
+    markDirty(target);
     for (auto& a : actions)
         if (a) a->stop();
     if (m_updating == 0) compact();
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<const Node*> order = m_order;
-    for (const Node* t : order) removeAllActionsFromTarget(t);
+    std::vector<OrderSlot> order = m_order;
+    for (const OrderSlot& s : order) {
+        if (isLive(s)) removeAllActionsFromTarget(s.target);
+    }
+}
+
+bool ActionManager::isLive(const OrderSlot& s) const {
+    const TargetEntry* e = find(s.target);
+    return e != nullptr && e->order == s.order;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -129,30 +140,32 @@ void ActionManager::resumeTarget(const Node* target) {
 }
 
 void ActionManager::compact() {
-    bool any = false;
-    for (auto it = m_targets.begin(); it != m_targets.end();) {
+    std::vector<const Node*> dirty;
+    dirty.swap(m_dirty);
+    for (const Node* t : dirty) {
+        auto it = m_targets.find(t);
+        if (it == m_targets.end()) continue;
         auto& acts = it->second.actions;
         acts.erase(std::remove_if(acts.begin(), acts.end(), [](const RefPtr<Action>& a) { return !a; }), acts.end());
         if (acts.empty()) {
-            it = m_targets.erase(it);
-            any = true;
-        } else {
-            ++it;
+            m_targets.erase(it);
+            ++m_stale;
         }
     }
-    if (any) {
-        m_order.erase(std::remove_if(m_order.begin(), m_order.end(),
-                                     [this](const Node* t) { return m_targets.find(t) == m_targets.end(); }),
+    if (m_stale * 2 > m_order.size()) {
+        m_order.erase(std::remove_if(m_order.begin(), m_order.end(), [this](const OrderSlot& s) { return !isLive(s); }),
                       m_order.end());
+        m_stale = 0;
     }
 }
 
 void ActionManager::update(float dt) {
     ++m_updating;
-    const std::vector<const Node*> order = m_order;  // targets added meanwhile wait a frame
-    for (const Node* t : order) {
+    const std::vector<OrderSlot> order = m_order;  // targets added meanwhile wait a frame
+    for (const OrderSlot& slot : order) {
+        const Node* t = slot.target;
         TargetEntry* e = find(t);
-        if (!e || e->paused || e->actions.empty()) continue;
+        if (!e || e->order != slot.order || e->paused || e->actions.empty()) continue;
         // Keep the target alive while its actions run: a call may remove it.
         RefPtr<Node> keep(e->target);
         const std::size_t count = e->actions.size();
@@ -166,6 +179,7 @@ void ActionManager::update(float dt) {
             if (!e || i >= e->actions.size()) break;
             if (e->actions[i] == action && action->isDone()) {
                 e->actions[i].reset();
+                markDirty(t);
                 action->stop();
             }
         }

@@ -43,12 +43,22 @@ private:
         bool paused = false;
         std::uint64_t order = 0;
     };
+    struct OrderSlot {
+        const Node* target = nullptr;
+        std::uint64_t order = 0;  // stale once the target's entry is gone or newer
+    };
+    // Compacts the targets marked since the last compaction, and the order list once its stale
+    // slots outnumber the live ones: removing a target's actions touches only that target.
     void compact();
+    void markDirty(const Node* target) { m_dirty.push_back(target); }
     TargetEntry* find(const Node* target);
     const TargetEntry* find(const Node* target) const;
+    [[nodiscard]] bool isLive(const OrderSlot& s) const;
 
     std::unordered_map<const Node*, TargetEntry> m_targets;
-    std::vector<const Node*> m_order;  // targets in order of their first action
+    std::vector<OrderSlot> m_order;  // targets in order of their first action
+    std::vector<const Node*> m_dirty;
+    std::size_t m_stale = 0;
     std::uint64_t m_nextOrder = 0;
     int m_updating = 0;
 };

@@ -8,8 +8,9 @@ namespace eng {
 
 Scheduler::~Scheduler() {
     // Callbacks may own references whose release reaches back here; move them out first.
-    std::vector<Entry> entries;
+    std::vector<std::unique_ptr<Entry>> entries;
     entries.swap(m_entries);
+    m_byTarget.clear();
     entries.clear();
 }
 
@@ -18,35 +19,90 @@ std::string Scheduler::makeKey() {
     return "#auto" + std::to_string(++next);
 }
 
+Scheduler::Entry& Scheduler::add(std::unique_ptr<Entry> e) {
+    Entry& ref = *e;
+    m_byTarget[ref.target].push_back(&ref);
+    m_entries.push_back(std::move(e));
+    return ref;
+}
+
+void Scheduler::kill(const std::vector<Entry*>& entries) {
+    std::vector<Callback> released;
+    for (Entry* e : entries) {
+        if (e->dead) continue;
+        e->dead = true;
+        ++m_dead;
+        if (auto it = m_byTarget.find(e->target); it != m_byTarget.end()) {
+            auto& list = it->second;
+            list.erase(std::find(list.begin(), list.end(), e));
+            if (list.empty()) m_byTarget.erase(it);
+        }
+        if (m_updating == 0) {
+            released.push_back(std::move(e->fn));
+            e->fn = nullptr;
+        }
+    }
+    if (m_updating == 0 && m_dead * 2 > m_entries.size()) compact();
+    // Released last, with the tables consistent: the captures may call back in.
+    released.clear();
+}
+
+void Scheduler::compact() {
+    if (m_dead == 0) return;
+    // Moving the dead callbacks out before destroying them: their captures may call back in.
+    std::vector<std::unique_ptr<Entry>> dead;
+    auto it = std::stable_partition(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->dead; });
+    std::move(it, m_entries.end(), std::back_inserter(dead));
+    m_entries.erase(it, m_entries.end());
+    m_dead = 0;
+    dead.clear();
+}
+
 void Scheduler::scheduleUpdate(Node* node) {
     if (!node || isUpdateScheduled(node)) return;
-    Entry e;
-    e.target = node;
-    e.updateNode = node;
-    m_entries.push_back(std::move(e));
+    auto e = std::make_unique<Entry>();
+    e->target = node;
+    e->updateNode = node;
+    add(std::move(e));
 }
 
 void Scheduler::unscheduleUpdate(Node* node) {
-    removeIf([node](const Entry& e) { return e.updateNode == node; });
+    auto it = m_byTarget.find(node);
+    if (it == m_byTarget.end()) return;
+    std::vector<Entry*> updates;
+    for (Entry* e : it->second) {
+        if (e->updateNode == node) updates.push_back(e);
+    }
+    kill(updates);
 }
 
 bool Scheduler::isUpdateScheduled(const Node* node) const {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [node](const Entry& e) { return !e.dead && e.updateNode == node; });
+    auto it = m_byTarget.find(node);
+    if (it == m_byTarget.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [node](const Entry* e) { return e->updateNode == node; });
+}
+
+Scheduler::Entry* Scheduler::findKeyed(const std::string& key, const Ref* target) const {
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return nullptr;
+    for (Entry* e : it->second) {
+        if (!e->updateNode && e->key == key) return e;
+    }
+    return nullptr;
 }
 
 void Scheduler::schedule(Callback fn, Ref* target, float interval, unsigned times, float delay,
                          const std::string& key, bool paused) {
     if (!fn) return;
     unschedule(key, target);
-    Entry e;
-    e.target = target;
-    e.fn = std::move(fn);
-    e.key = key;
-    e.interval = interval < 0.f ? 0.f : interval;
-    e.delay = delay;
-    e.remaining = times;
-    m_entries.push_back(std::move(e));
+    auto e = std::make_unique<Entry>();
+    e->target = target;
+    e->fn = std::move(fn);
+    e->key = key;
+    e->interval = interval < 0.f ? 0.f : interval;
+    e->delay = delay;
+    e->remaining = times;
+    add(std::move(e));
     if (paused && target) m_paused.insert(target);
 }
 
@@ -54,47 +110,26 @@ void Scheduler::scheduleOnce(Callback fn, Ref* target, float delay, const std::s
     schedule(std::move(fn), target, delay, 1, delay, key);
 }
 
-void Scheduler::removeIf(const std::function<bool(const Entry&)>& pred) {
-    for (Entry& e : m_entries) {
-        if (!e.dead && pred(e)) {
-            e.dead = true;
-            m_needsCompact = true;
-        }
-    }
-    if (m_updating == 0) compact();
-}
-
-void Scheduler::compact() {
-    if (!m_needsCompact) return;
-    m_needsCompact = false;
-    // Moving the dead callbacks out before destroying them: their captures may call back in.
-    std::vector<Entry> dead;
-    auto it = std::stable_partition(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.dead; });
-    std::move(it, m_entries.end(), std::back_inserter(dead));
-    m_entries.erase(it, m_entries.end());
-    dead.clear();
-}
-
 void Scheduler::unschedule(const std::string& key, const Ref* target) {
-    removeIf([&](const Entry& e) { return !e.updateNode && e.target == target && e.key == key; });
+    if (Entry* e = findKeyed(key, target)) kill({e});
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
     if (!target) return;
-    removeIf([target](const Entry& e) { return e.target == target; });
+    auto it = m_byTarget.find(target);
+    if (it != m_byTarget.end()) kill(std::vector<Entry*>(it->second));  // kill() edits the index
     m_paused.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
-    removeIf([](const Entry&) { return true; });
+    std::vector<Entry*> all;
+    all.reserve(m_entries.size());
+    for (const auto& e : m_entries) all.push_back(e.get());
     m_paused.clear();
+    kill(all);
 }
 
-bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return !e.dead && !e.updateNode && e.target == target && e.key == key;
-    });
-}
+bool Scheduler::isScheduled(const std::string& key, const Ref* target) const { return findKeyed(key, target) != nullptr; }
 
 void Scheduler::pauseTarget(const Ref* target) {
     if (target) m_paused.insert(target);
@@ -104,35 +139,34 @@ void Scheduler::resumeTarget(const Ref* target) { m_paused.erase(target); }
 
 bool Scheduler::isTargetPaused(const Ref* target) const { return m_paused.count(target) != 0; }
 
-std::size_t Scheduler::size() const {
-    return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.dead; }));
-}
+std::size_t Scheduler::size() const { return m_entries.size() - m_dead; }
 
 void Scheduler::update(float dt) {
     ++m_updating;
-    // Entries added by callbacks run from the next frame on.
+    // Entries added by callbacks run from the next frame on. Slots stay put during the update
+    // (no compaction), and entries live on the heap, so an entry outlives a growing vector.
     const std::size_t count = m_entries.size();
+    const bool anyPaused = !m_paused.empty();
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_entries[i].dead) continue;
-        if (m_entries[i].target && m_paused.count(m_entries[i].target)) continue;
-        runEntry(i, dt);
+        Entry& e = *m_entries[i];
+        if (e.dead) continue;
+        if (anyPaused && e.target && m_paused.count(e.target)) continue;
+        runEntry(e, dt);
     }
     --m_updating;
     if (m_updating == 0) compact();
 }
 
-void Scheduler::runEntry(std::size_t index, float dt) {
-    // The vector may grow during a callback: always index, never hold a reference across a call.
+void Scheduler::runEntry(Entry& e, float dt) {
     // The target stays alive for the callback even if it releases itself.
-    RefPtr<Ref> keep(m_entries[index].target);
-    if (Node* node = m_entries[index].updateNode) {
+    RefPtr<Ref> keep(e.target);
+    if (Node* node = e.updateNode) {
         node->update(dt);
         return;
     }
-    m_entries[index].elapsed += dt;
+    e.elapsed += dt;
     // Catch up when a frame is longer than the interval, but never spin on a zero interval.
     for (int guard = 0; guard < 64; ++guard) {
-        Entry& e = m_entries[index];
         if (e.dead) return;
         float wait = (!e.firstDone && e.delay >= 0.f) ? e.delay : e.interval;
         if (e.elapsed + 1e-6 < wait) return;
@@ -142,14 +176,11 @@ void Scheduler::runEntry(std::size_t index, float dt) {
         if (e.remaining != kForever) {
             last = --e.remaining == 0;
         }
-        // Copy: the callback may unschedule (and so destroy) its own entry.
+        // Copy: the callback may unschedule its own entry or replace it.
         Callback fn = e.fn;
-        if (last) {
-            e.dead = true;
-            m_needsCompact = true;
-        }
+        if (last) kill({&e});
         fn(wait > 0.f ? wait : dt);
-        if (last || m_entries[index].interval <= 0.f) return;
+        if (last || e.interval <= 0.f) return;
     }
 }
 

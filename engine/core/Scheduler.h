@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -69,14 +70,21 @@ private:
         bool firstDone = false;
         bool dead = false;
     };
-    void removeIf(const std::function<bool(const Entry&)>& pred);
+    Entry& add(std::unique_ptr<Entry> e);
+    // Marks the entries dead and takes them out of the target index; outside update() their
+    // callbacks are released at once, the slots themselves at the next compaction.
+    void kill(const std::vector<Entry*>& entries);
     void compact();
-    void runEntry(std::size_t index, float dt);
+    void runEntry(Entry& e, float dt);
+    [[nodiscard]] Entry* findKeyed(const std::string& key, const Ref* target) const;
 
-    std::vector<Entry> m_entries;  // registration order; dead entries removed between frames
+    // Registration order; dead slots are dropped at the end of each update, and outside updates
+    // once they outnumber the live ones, so removing a target costs only its own entries.
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::unordered_map<const Ref*, std::vector<Entry*>> m_byTarget;  // live entries per target
     std::unordered_set<const Ref*> m_paused;
+    std::size_t m_dead = 0;
     int m_updating = 0;
-    bool m_needsCompact = false;
 };
 
 } // namespace eng

@@ -14,30 +14,63 @@ std::uint64_t g_nextId = 0;  // never reset: a stale handle never matches a late
 }
 
 EventDispatcher::~EventDispatcher() {
-    auto entries = std::move(m_entries);
-    m_entries.clear();
-    m_customByName.clear();
-    entries.clear();
+    auto registrations = std::move(m_byId);
+    m_byId.clear();
+    m_custom.clear();
+    m_byNode.clear();
+    for (auto& [id, l] : registrations) {
+        l->m_regId = 0;
+        l->m_regNode = nullptr;
+        l->m_regList = nullptr;
+    }
+    registrations.clear();
+}
+
+EventDispatcher::List* EventDispatcher::listOf(EventListener::Kind kind) {
+    switch (kind) {
+    case EventListener::Kind::TouchOneByOne: return &m_touchOneByOne;
+    case EventListener::Kind::TouchAllAtOnce: return &m_touchAllAtOnce;
+    case EventListener::Kind::Keyboard: return &m_keyboard;
+    case EventListener::Kind::Custom: break;
+    }
+    return nullptr;
+}
+
+EventDispatcher::List* EventDispatcher::customList(std::string_view name) {
+    auto it = m_custom.find(name);
+    return it == m_custom.end() ? nullptr : &it->second;
 }
 
 ListenerId EventDispatcher::add(EventListener* listener, Node* node, int priority) {
     if (!listener) return {};
-    for (const auto& [id, e] : m_entries) {
-        if (e.listener.get() == listener) {
-            log("EventDispatcher: listener already registered");
-            return {};
-        }
+    if (listener->m_regId != 0) {
+        log("EventDispatcher: listener already registered");
+        return {};
     }
-    Entry e;
-    e.listener.reset(listener);
-    e.node = node;
-    e.fixedPriority = priority;
-    std::uint64_t id = ++g_nextId;
+    List* list = nullptr;
     if (listener->getKind() == EventListener::Kind::Custom) {
-        e.customName = static_cast<EventListenerCustom*>(listener)->getEventName();
-        m_customByName[e.customName].push_back(id);
+        const std::string& name = static_cast<EventListenerCustom*>(listener)->getEventName();
+        list = &m_custom.try_emplace(name).first->second;  // values stay put when the map grows
+    } else {
+        list = listOf(listener->getKind());
     }
-    m_entries.emplace(id, std::move(e));
+    const std::uint64_t id = ++g_nextId;
+    listener->m_regId = id;
+    listener->m_regNode = node;
+    listener->m_regPriority = priority;
+    listener->m_regList = list;
+    m_byId.emplace(id, RefPtr<EventListener>(listener));
+    const Slot slot{listener, id, priority};
+    if (node) {
+        list->graph.push_back(slot);
+        m_byNode[node].push_back(id);
+    } else {
+        // After every slot of the same or a lower priority: ids grow, so ties stay in registration order.
+        auto at = std::upper_bound(list->fixed.begin(), list->fixed.end(), priority,
+                                   [](int p, const Slot& s) { return p < s.priority; });
+        list->fixed.insert(at, slot);
+    }
+    ++list->live;
     return ListenerId{id};
 }
 
@@ -53,141 +86,165 @@ ListenerId EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener
     return add(listener, node, 0);
 }
 
-ListenerId EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                   std::function<void(EventCustom*)> fn, int fixedPriority) {
-    return addEventListenerWithFixedPriority(EventListenerCustom::create(eventName, std::move(fn)), fixedPriority);
+ListenerId EventDispatcher::addCustomEventListener(std::string_view eventName, std::function<void(EventCustom*)> fn,
+                                                   int fixedPriority) {
+    return addEventListenerWithFixedPriority(EventListenerCustom::create(std::string(eventName), std::move(fn)),
+                                             fixedPriority);
+}
+
+void EventDispatcher::compact(List& list) {
+    // Stale slots may point at listeners already released: tell them by the registrations.
+    auto stale = [this](const Slot& s) { return m_byId.find(s.id) == m_byId.end(); };
+    list.fixed.erase(std::remove_if(list.fixed.begin(), list.fixed.end(), stale), list.fixed.end());
+    list.graph.erase(std::remove_if(list.graph.begin(), list.graph.end(), stale), list.graph.end());
+    list.stale = 0;
 }
 
 void EventDispatcher::erase(std::uint64_t id) {
-    auto it = m_entries.find(id);
-    if (it == m_entries.end()) return;
-    if (!it->second.customName.empty() || it->second.listener->getKind() == EventListener::Kind::Custom) {
-        auto byName = m_customByName.find(it->second.customName);
-        if (byName != m_customByName.end()) {
-            auto& ids = byName->second;
-            ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
-            if (ids.empty()) m_customByName.erase(byName);
+    auto it = m_byId.find(id);
+    if (it == m_byId.end()) return;
+    RefPtr<EventListener> keep = std::move(it->second);
+    m_byId.erase(it);
+    EventListener* l = keep.get();
+    auto* list = static_cast<List*>(l->m_regList);
+    if (Node* node = l->m_regNode) {
+        if (auto byNode = m_byNode.find(node); byNode != m_byNode.end()) {
+            auto& ids = byNode->second;
+            ids.erase(std::find(ids.begin(), ids.end(), id));
+            if (ids.empty()) m_byNode.erase(byNode);
         }
     }
+    l->m_regId = 0;
+    l->m_regNode = nullptr;
+    l->m_regList = nullptr;
     m_claims.erase(id);
-    // Release after the table is consistent: the listener's captures may call back in.
-    RefPtr<EventListener> keep = std::move(it->second.listener);
-    m_entries.erase(it);
+    if (list) {
+        --list->live;
+        ++list->stale;
+        if (m_depth == 0 && list->stale > list->live) compact(*list);
+    }
+    // Released after the tables are consistent (the listener's captures may call back in); one
+    // removed during a dispatch lives until the dispatch ends, as the walk still holds it.
+    if (m_depth > 0) {
+        m_removedMidDispatch.push_back(std::move(keep));
+    } else {
+        keep.reset();
+    }
+}
+
+void EventDispatcher::leave() {
+    if (--m_depth > 0 || m_removedMidDispatch.empty()) return;
+    std::vector<RefPtr<EventListener>> released;
+    released.swap(m_removedMidDispatch);
+    released.clear();
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) { erase(id.value); }
 
-void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    auto it = m_customByName.find(eventName);
-    if (it == m_customByName.end()) return;
-    std::vector<std::uint64_t> ids = it->second;
+void EventDispatcher::removeCustomEventListeners(std::string_view eventName) {
+    List* list = customList(eventName);
+    if (!list) return;
+    std::vector<std::uint64_t> ids;
+    for (const Slot& s : list->fixed) ids.push_back(s.id);
+    for (const Slot& s : list->graph) ids.push_back(s.id);
+    std::sort(ids.begin(), ids.end());
     for (auto id : ids) erase(id);
 }
 
 void EventDispatcher::removeEventListenersForNode(const Node* node, bool recursive) {
     if (!node) return;
     std::vector<std::uint64_t> ids;
-    for (const auto& [id, e] : m_entries) {
-        if (!e.node) continue;
-        bool match = e.node == node;
-        if (!match && recursive) {
-            for (const Node* p = e.node->getParent(); p; p = p->getParent())
-                if (p == node) {
-                    match = true;
-                    break;
-                }
+    auto collect = [&](const Node* n) {
+        auto it = m_byNode.find(n);
+        if (it != m_byNode.end()) ids.insert(ids.end(), it->second.begin(), it->second.end());
+    };
+    collect(node);
+    if (recursive && !m_byNode.empty()) {
+        std::vector<const Node*> todo(node->getChildren().begin(), node->getChildren().end());
+        while (!todo.empty()) {
+            const Node* n = todo.back();
+            todo.pop_back();
+            collect(n);
+            todo.insert(todo.end(), n->getChildren().begin(), n->getChildren().end());
         }
-        if (match) ids.push_back(id);
     }
+    std::sort(ids.begin(), ids.end());
     for (auto id : ids) erase(id);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<std::uint64_t> ids;
-    for (const auto& [id, e] : m_entries) ids.push_back(id);
+    ids.reserve(m_byId.size());
+    for (const auto& [id, l] : m_byId) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
     for (auto id : ids) erase(id);
 }
 
-std::size_t EventDispatcher::customListenerCount(const std::string& eventName) const {
-    auto it = m_customByName.find(eventName);
-    return it == m_customByName.end() ? 0 : it->second.size();
+std::size_t EventDispatcher::customListenerCount(std::string_view eventName) const {
+    auto it = m_custom.find(eventName);
+    return it == m_custom.end() ? 0 : it->second.live;
 }
 
 EventListener* EventDispatcher::getListener(ListenerId id) const {
-    auto it = m_entries.find(id.value);
-    return it == m_entries.end() ? nullptr : it->second.listener.get();
+    auto it = m_byId.find(id.value);
+    return it == m_byId.end() ? nullptr : it->second.get();
 }
 
-std::vector<EventDispatcher::Slot> EventDispatcher::snapshot(EventListener::Kind kind, const std::string* customName,
-                                                             bool keepOffScreen) const {
-    struct Item {
-        Slot slot;
-        int priority = 0;
-        float globalZ = 0.f;
-        int rank = 0;
-    };
-    std::vector<Item> items;
-    bool anyNode = false;
-    auto take = [&](std::uint64_t id, const Entry& e) {
-        if (e.listener->getKind() != kind) return;
-        items.push_back({{id, e.listener, e.node}, e.fixedPriority, 0.f, -1});
-        anyNode = anyNode || e.node;
-    };
-    if (customName) {
-        auto it = m_customByName.find(*customName);
-        if (it == m_customByName.end()) return {};
-        for (auto id : it->second) take(id, m_entries.at(id));
-    } else {
-        for (const auto& [id, e] : m_entries) take(id, e);
-    }
-    if (anyNode) {
-        // Draw order of the running scene's visible nodes; nodes not reached are not callable.
-        std::unordered_map<const Node*, int> ranks;
-        if (Director* d = Director::peekInstance(); d && d->getRunningScene()) {
-            int next = 0;
-            d->getRunningScene()->visitInDrawOrder([&](Node* n) { ranks[n] = next++; });
-        }
-        for (auto& it : items) {
-            if (!it.slot.node) continue;
-            auto r = ranks.find(it.slot.node);
-            it.rank = r == ranks.end() ? -1 : r->second;
-            it.globalZ = it.slot.node->getGlobalZOrder();
-        }
-        if (!keepOffScreen) {
-            items.erase(std::remove_if(items.begin(), items.end(),
-                                       [](const Item& i) { return i.slot.node && i.rank < 0; }),
-                        items.end());
-        }
-    }
+const std::vector<EventDispatcher::Call>& EventDispatcher::snapshot(List* list, bool keepOffScreen) {
+    if (m_scratch.size() < static_cast<std::size_t>(m_depth)) m_scratch.resize(static_cast<std::size_t>(m_depth));
+    Scratch& scratch = m_scratch[static_cast<std::size_t>(m_depth) - 1];
+    auto& out = scratch.calls;
+    out.clear();
+    if (!list) return out;
+    if (list->stale > 0) compact(*list);
     // Fixed < 0, then scene graph (top-most first), then fixed > 0; ties by registration.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        auto band = [](const Item& i) { return i.slot.node ? 1 : (i.priority < 0 ? 0 : 2); };
-        int ba = band(a), bb = band(b);
-        if (ba != bb) return ba < bb;
-        if (ba == 1) {
-            if (a.globalZ != b.globalZ) return a.globalZ > b.globalZ;
-            return a.rank > b.rank;
+    auto fixedPart = [&](bool negative) {
+        for (const Slot& s : list->fixed) {
+            if ((s.priority < 0) != negative) continue;
+            out.push_back({s.listener, s.id, nullptr});
         }
-        if (a.priority != b.priority) return a.priority < b.priority;
-        return a.slot.id < b.slot.id;
+    };
+    if (list->graph.empty()) {
+        out.reserve(list->fixed.size());
+        for (const Slot& s : list->fixed) out.push_back({s.listener, s.id, nullptr});
+        return out;
+    }
+    // Draw order of the running scene's visible nodes; nodes not reached are not callable.
+    std::unordered_map<const Node*, int> ranks;
+    if (Director* d = Director::peekInstance(); d && d->getRunningScene()) {
+        int next = 0;
+        d->getRunningScene()->visitInDrawOrder([&](Node* n) { ranks[n] = next++; });
+    }
+    auto& graph = scratch.graph;
+    graph.clear();
+    for (const Slot& s : list->graph) {
+        Node* node = s.listener->m_regNode;
+        auto r = ranks.find(node);
+        const int rank = r == ranks.end() ? -1 : r->second;
+        if (rank < 0 && !keepOffScreen) continue;
+        graph.push_back({{s.listener, s.id, node}, node->getGlobalZOrder(), rank});
+    }
+    std::stable_sort(graph.begin(), graph.end(), [](const GraphItem& a, const GraphItem& b) {
+        if (a.globalZ != b.globalZ) return a.globalZ > b.globalZ;
+        return a.rank > b.rank;
     });
-    std::vector<Slot> out;
-    out.reserve(items.size());
-    for (auto& i : items) out.push_back(std::move(i.slot));
+    fixedPart(true);
+    for (const GraphItem& g : graph) out.push_back(g.call);
+    fixedPart(false);
     return out;
 }
 
-bool EventDispatcher::isCallable(const Slot& s) const {
-    if (m_entries.count(s.id) == 0) return false;  // removed during this dispatch
-    if (!s.listener->isEnabled()) return false;
-    if (s.node) {
-        if (s.node->isPaused() || !s.node->isVisibleInTree()) return false;
+bool EventDispatcher::isCallable(const Call& c) {
+    if (!isLive(c)) return false;  // removed during this dispatch
+    if (!c.listener->isEnabled()) return false;
+    if (c.node) {
+        if (c.node->isPaused() || !c.node->isVisibleInTree()) return false;
     }
     return true;
 }
 
-void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
-    EventCustom ev(eventName, userData);
+void EventDispatcher::dispatchCustomEvent(std::string_view eventName, void* userData) {
+    EventCustom ev(std::string(eventName), userData);
     dispatchEvent(&ev);
 }
 
@@ -200,53 +257,58 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     auto* ev = static_cast<EventCustom*>(event);
     if (m_observer) m_observer(ev->getEventName(), ev->getUserData());
-    const std::vector<Slot> slots = snapshot(EventListener::Kind::Custom, &ev->getEventName());
-    for (const Slot& s : slots) {
-        if (!isCallable(s)) continue;
-        RefPtr<Node> keepNode(s.node);
-        auto* l = static_cast<EventListenerCustom*>(s.listener.get());
+    List* list = customList(ev->getEventName());
+    if (!list) return;
+    enter();
+    for (const Call& c : snapshot(list)) {
+        if (!isCallable(c)) continue;
+        RefPtr<Node> keepNode(c.node);
+        auto* l = static_cast<EventListenerCustom*>(c.listener);
         if (!l->onEvent) continue;
         auto fn = l->onEvent;  // the callback may replace its own function
-        ev->setCurrentTarget(s.node);
+        ev->setCurrentTarget(c.node);
         fn(ev);
         if (ev->isStopped()) break;
     }
     ev->setCurrentTarget(nullptr);
+    leave();
 }
 
 void EventDispatcher::dispatchKeyboard(EventKeyboard* ev) {
-    const std::vector<Slot> slots = snapshot(EventListener::Kind::Keyboard, nullptr);
-    for (const Slot& s : slots) {
-        if (!isCallable(s)) continue;
-        RefPtr<Node> keepNode(s.node);
-        auto* l = static_cast<EventListenerKeyboard*>(s.listener.get());
+    enter();
+    for (const Call& c : snapshot(&m_keyboard)) {
+        if (!isCallable(c)) continue;
+        RefPtr<Node> keepNode(c.node);
+        auto* l = static_cast<EventListenerKeyboard*>(c.listener);
         auto fn = ev->isPressed() ? l->onKeyPressed : l->onKeyReleased;
         if (!fn) continue;
-        ev->setCurrentTarget(s.node);
+        ev->setCurrentTarget(c.node);
         fn(ev->getKeyCode(), ev);
         if (ev->isStopped()) break;
     }
     ev->setCurrentTarget(nullptr);
+    leave();
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* ev) {
     const TouchPhase phase = ev->getPhase();
     std::vector<Touch*> left;
+    enter();
     // Later phases also reach claimants that went off screen (to cancel them).
-    const std::vector<Slot> slots = snapshot(EventListener::Kind::TouchOneByOne, nullptr, phase != TouchPhase::Began);
+    const std::vector<Call>& slots = snapshot(&m_touchOneByOne, phase != TouchPhase::Began);
     for (Touch* touch : ev->getTouches()) {
         bool swallowed = false;
-        for (const Slot& s : slots) {
+        for (const Call& s : slots) {
             if (ev->isStopped()) break;
-            if (m_entries.count(s.id) == 0 || !s.listener->isEnabled()) continue;
-            auto* l = static_cast<EventListenerTouchOneByOne*>(s.listener.get());
+            if (!isLive(s) || !s.listener->isEnabled()) continue;
+            auto* l = static_cast<EventListenerTouchOneByOne*>(s.listener);
             RefPtr<Node> keepNode(s.node);
             ev->setCurrentTarget(s.node);
             if (phase == TouchPhase::Began) {
                 if (!isCallable(s) || !l->onTouchBegan) continue;
                 auto fn = l->onTouchBegan;
                 bool claimed = fn(touch, ev);
-                if (claimed && m_entries.count(s.id)) m_claims[s.id].push_back(touch->getId());
+                if (claimed && isLive(s)) m_claims[s.id].push_back(touch->getId());
                 if (claimed && l->isSwallowTouches()) {
                     swallowed = true;
                     break;
@@ -280,12 +342,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* ev) {
         if (!swallowed) left.push_back(touch);
     }
     ev->setCurrentTarget(nullptr);
-    if (left.empty() || ev->isStopped()) return;
-    const std::vector<Slot> all = snapshot(EventListener::Kind::TouchAllAtOnce, nullptr);
-    for (const Slot& s : all) {
+    if (left.empty() || ev->isStopped()) {
+        leave();
+        return;
+    }
+    for (const Call& s : snapshot(&m_touchAllAtOnce)) {
         if (!isCallable(s)) continue;
         RefPtr<Node> keepNode(s.node);
-        auto* l = static_cast<EventListenerTouchAllAtOnce*>(s.listener.get());
+        auto* l = static_cast<EventListenerTouchAllAtOnce*>(s.listener);
         auto fn = phase == TouchPhase::Began   ? l->onTouchesBegan
                   : phase == TouchPhase::Moved ? l->onTouchesMoved
                   : phase == TouchPhase::Ended ? l->onTouchesEnded
@@ -296,6 +360,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* ev) {
         if (ev->isStopped()) break;
     }
     ev->setCurrentTarget(nullptr);
+    leave();
 }
 
 } // namespace eng

@@ -15,9 +15,10 @@
 #include "engine/event/EventListener.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,22 +37,22 @@ public:
     ListenerId addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
     ListenerId addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     // Shorthand: a custom listener at a fixed priority (1 unless given).
-    ListenerId addCustomEventListener(const std::string& eventName, std::function<void(EventCustom*)> fn,
+    ListenerId addCustomEventListener(std::string_view eventName, std::function<void(EventCustom*)> fn,
                                       int fixedPriority = 1);
 
     // Idempotent; stale handles (also after removeAllEventListeners) do nothing.
     void removeEventListener(ListenerId id);
-    void removeCustomEventListeners(const std::string& eventName);
+    void removeCustomEventListeners(std::string_view eventName);
     // Listeners bound to the node (and to its subtree when recursive).
     void removeEventListenersForNode(const Node* node, bool recursive = false);
     void removeAllEventListeners();
 
-    [[nodiscard]] bool hasListener(ListenerId id) const { return m_entries.count(id.value) != 0; }
-    [[nodiscard]] std::size_t listenerCount() const { return m_entries.size(); }
-    [[nodiscard]] std::size_t customListenerCount(const std::string& eventName) const;
+    [[nodiscard]] bool hasListener(ListenerId id) const { return m_byId.count(id.value) != 0; }
+    [[nodiscard]] std::size_t listenerCount() const { return m_byId.size(); }
+    [[nodiscard]] std::size_t customListenerCount(std::string_view eventName) const;
     [[nodiscard]] EventListener* getListener(ListenerId id) const;
 
-    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+    void dispatchCustomEvent(std::string_view eventName, void* userData = nullptr);
     // Custom, touch or keyboard events.
     void dispatchEvent(Event* event);
     // One-by-one listeners first (claiming, swallowing), then all-at-once with the touches left.
@@ -62,29 +63,64 @@ public:
     void setCustomEventObserver(Observer o) { m_observer = std::move(o); }
 
 private:
-    struct Entry {
-        RefPtr<EventListener> listener;
-        Node* node = nullptr;  // scene-graph listeners; not owned, the node removes us when it dies
-        int fixedPriority = 0;
-        std::string customName;
-    };
+    // A listener in a list; live while its listener's registration id is still this id.
     struct Slot {
+        EventListener* listener = nullptr;
         std::uint64_t id = 0;
-        RefPtr<EventListener> listener;
+        int priority = 0;
+    };
+    // The listeners of one kind (or one custom event), kept in dispatch order as they change:
+    // fixed priorities sorted (priority, then registration), scene-graph ones in registration
+    // order (the scene decides their order at each dispatch). Removed listeners leave stale
+    // slots that the next dispatch or a removal past half the list compacts.
+    struct List {
+        std::vector<Slot> fixed;
+        std::vector<Slot> graph;
+        std::size_t live = 0;
+        std::size_t stale = 0;
+    };
+    // What one dispatch calls, taken before its first call; one per dispatch depth, reused.
+    struct Call {
+        EventListener* listener = nullptr;
+        std::uint64_t id = 0;
         Node* node = nullptr;
     };
+    struct GraphItem {
+        Call call;
+        float globalZ = 0.f;
+        int rank = 0;
+    };
+    struct Scratch {
+        std::vector<Call> calls;
+        std::vector<GraphItem> graph;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     ListenerId add(EventListener* listener, Node* node, int priority);
     void erase(std::uint64_t id);
-    // The listeners to call, in order, taken before the first call of a dispatch.
-    // keepOffScreen: also scene-graph listeners whose node is not drawn now (last).
-    [[nodiscard]] std::vector<Slot> snapshot(EventListener::Kind kind, const std::string* customName,
-                                             bool keepOffScreen = false) const;
-    [[nodiscard]] bool isCallable(const Slot& s) const;
+    void compact(List& list);
+    [[nodiscard]] List* listOf(EventListener::Kind kind);
+    [[nodiscard]] List* customList(std::string_view name);
+    // Fills the depth's calls in dispatch order. keepOffScreen: also scene-graph listeners whose
+    // node is not drawn now (last among their z).
+    const std::vector<Call>& snapshot(List* list, bool keepOffScreen = false);
+    [[nodiscard]] static bool isLive(const Call& c) { return c.listener->m_regId == c.id; }
+    [[nodiscard]] static bool isCallable(const Call& c);
     void dispatchKeyboard(EventKeyboard* event);
+    void enter() { ++m_depth; }
+    void leave();
 
-    std::map<std::uint64_t, Entry> m_entries;  // ids grow, so map order = registration order
-    std::unordered_map<std::string, std::vector<std::uint64_t>> m_customByName;
-    std::map<std::uint64_t, std::vector<int>> m_claims;  // listener id -> touch ids it claimed
+    std::unordered_map<std::uint64_t, RefPtr<EventListener>> m_byId;  // the registrations
+    std::unordered_map<std::string, List, NameHash, std::equal_to<>> m_custom;
+    List m_touchOneByOne, m_touchAllAtOnce, m_keyboard;
+    std::unordered_map<const Node*, std::vector<std::uint64_t>> m_byNode;
+    std::unordered_map<std::uint64_t, std::vector<int>> m_claims;  // listener id -> touch ids it claimed
+    std::deque<Scratch> m_scratch;                   // per dispatch depth
+    std::vector<RefPtr<EventListener>> m_removedMidDispatch;  // released once the dispatch ends
+    int m_depth = 0;
     Observer m_observer;
 };
 

@@ -33,8 +33,16 @@ protected:
     explicit EventListener(Kind k) : m_kind(k) {}
 
 private:
+    friend class EventDispatcher;
     Kind m_kind;
     bool m_enabled = true;
+    // The dispatcher's registration, kept on the listener so a dispatch needs no look-up: the
+    // id (0 while not registered; a stale slot carries an older id), the node of a scene-graph
+    // listener, the fixed priority and the dispatcher's list that holds it.
+    std::uint64_t m_regId = 0;
+    Node* m_regNode = nullptr;
+    int m_regPriority = 0;
+    void* m_regList = nullptr;
 };
 
 class EventListenerCustom : public EventListener {

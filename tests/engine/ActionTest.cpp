@@ -1,6 +1,8 @@
 #include "engine/action/ActionManager.h"
 #include "engine/action/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -214,3 +216,42 @@ TEST_F(ActionTest, CloneRunsTheSameDescriptionOnAnotherNode) {
 }
 
 } // namespace
+
+// Nodes with an action, a schedule and a listener each, some removed (one by its own action, one
+// put back and started again): the others keep running in their order, and the books balance.
+TEST_F(ActionTest, RemovingNodesLeavesTheOthersRunningInOrder) {
+    auto& director = Director::getInstance();
+    std::vector<std::string> log;
+    std::vector<Node*> nodes;
+    auto start = [&](Node* n, int i) {
+        const std::string tag = std::to_string(i);
+        n->runAction(RepeatForever::create(Call::create([&log, tag] { log.push_back("a" + tag); })));
+        director.getScheduler().schedule([&log, tag](float) { log.push_back("s" + tag); }, n, 0.f,
+                                         Scheduler::kForever, 0.f, "tick");
+        director.getEventDispatcher().addEventListenerWithSceneGraphPriority(
+            EventListenerCustom::create("ping", [&log, tag](EventCustom*) { log.push_back("l" + tag); }), n);
+    };
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(onStage());
+        nodes.back()->retain();  // kept for the re-add below
+        start(nodes.back(), i);
+    }
+    // Node 2 removes itself from inside its own action's step.
+    nodes[2]->runAction(Call::create([&] { nodes[2]->removeFromParent(); }));
+    step();
+    nodes[1]->removeFromParent();
+    nodes[4]->removeFromParent();
+    scene()->addChild(nodes[4]);  // back on stage: its cleanup stopped everything, so start again
+    start(nodes[4], 4);
+
+    EXPECT_EQ(director.getScheduler().size(), 4u);
+    EXPECT_EQ(director.getActionManager().getNumberOfRunningActions(), 4u);
+    EXPECT_EQ(director.getEventDispatcher().listenerCount(), 4u);
+    log.clear();
+    step();
+    director.getEventDispatcher().dispatchCustomEvent("ping");
+    // Schedules and actions in registration order (node 4 now last); listeners by the scene
+    // graph, top-most (last drawn) first.
+    EXPECT_EQ(log, (std::vector<std::string>{"s0", "s3", "s5", "s4", "a0", "a3", "a5", "a4", "l4", "l5", "l3", "l0"}));
+    for (Node* n : nodes) n->release();
+}

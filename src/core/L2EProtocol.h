@@ -7,6 +7,7 @@
 // Index: scene and loading 0-4 | hall snapshot 40 | sign-in 51/137 | discount 56/162 |
 //        side answers 113-118 | items got 124 | story 125-132 | free diamond 152
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -335,4 +336,400 @@ struct __L2E_BUY_VIT {
 struct __L2E_UPDATE_VIT_BUY_COUNT {
     std::int32_t id = 123;
     std::int32_t buyCount = 0;  // purchases left after the daily renewal
+// ---- Tower: floor cards, the sweep and its countdown ----
+
+// L2E 48 "SHOW_HALL_TOWER".
+struct __L2E_SHOW_HALL_TOWER {
+    std::int32_t id = 48;
+    std::int32_t floors = 0;        // number of floor rows
+    std::int32_t openCount = 0;     // highest floor opened
+    std::int32_t currentFloor = 0;  // floor fought next
+    std::string stageLabel = {};         // "name" of the stage row whose id is the floor number
+    std::string name = {};               // the current floor's card from here to gemIcon
+    std::string animation = {};          // armature of the floor's monster
+    std::string description = {};
+    std::int32_t gold = 0;          // "bounds_gold" of the floor's stage
+    std::int32_t exp = 0;           // "bounds_exp" of the floor's stage
+    std::int32_t gemCount = 0;
+    std::string gemIcon = {};            // "icon" of the floor's gem row
+    std::int32_t sweepState = 0;    // 0 idle, 1 sweeping, 2 finished, not taken
+    std::int32_t sweepSeconds = 0;  // 1 while sweeping (the view asks for the real countdown), else 0
+    std::int32_t speedupPrice = 0;  // diamonds, 5 per swept floor
+    std::map<std::string, std::int32_t> sweepRewards = {};  // image -> amount; empty while idle
+};
+
+// L2E 99 "SHOW_TOWER_SWEEP": the sweep preview; after a refusal only id and result.
+struct __L2E_SHOW_TOWER_SWEEP {
+    std::int32_t id = 99;
+    std::int32_t result = 0;        // 0, 1 unreadable save, 2 nothing to sweep, 3 a sweep runs or waits
+    std::int32_t sweepState = 0;
+    std::int32_t sweepSeconds = 0;  // always 0
+    std::int32_t speedupPrice = 0;
+    std::map<std::string, std::int32_t> sweepRewards = {};
+};
+
+// L2E 100 "RESET_TOWER": floor 1's card on result 0.
+struct __L2E_RESET_TOWER {
+    std::int32_t id = 100;
+    std::int32_t result = 0;  // 0, 1 unreadable save, 2 no reset left
+    std::int32_t currentFloor = 0;
+    std::string stageLabel = {};
+    std::string name = {};
+    std::string animation = {};
+    std::string description = {};
+    std::int32_t gold = 0;
+    std::int32_t exp = 0;
+    std::int32_t gemCount = 0;
+    std::string gemIcon = {};
+};
+
+// L2E 101 "START_TOWER_SWEEP".
+struct __L2E_START_TOWER_SWEEP {
+    std::int32_t id = 101;
+    std::int32_t result = 0;        // codes as L2E 99
+    std::int32_t sweepState = 0;    // 1
+    std::int32_t sweepSeconds = 0;  // 20 per swept floor
+    std::int32_t speedupPrice = 0;  // 5 per swept floor
+};
+
+// L2E 102 "COMPLETE_TOWER_SWEEP".
+struct __L2E_COMPLETE_TOWER_SWEEP {
+    std::int32_t id = 102;
+    std::int32_t result = 0;      // 0, 1 unreadable save, 2 no sweep running
+    std::int32_t sweepState = 0;  // 2 on result 0
+};
+
+// L2E 103 "TOWER_TAKE_REWARD": the new current floor's card on result 0.
+struct __L2E_TOWER_TAKE_REWARD {
+    std::int32_t id = 103;
+    std::int32_t result = 0;      // 0, 1 unreadable save, 2 no finished sweep
+    std::int32_t sweepState = 0;  // 0
+    std::int32_t currentFloor = 0;
+    std::string stageLabel = {};
+    std::string name = {};
+    std::string animation = {};
+    std::string description = {};
+    std::int32_t gold = 0;
+    std::int32_t exp = 0;
+    std::int32_t gemCount = 0;
+    std::string gemIcon = {};
+};
+
+// L2E 104 "SPEEDUP_TOWER_SWEEP".
+struct __L2E_SPEEDUP_TOWER_SWEEP {
+    std::int32_t id = 104;
+    std::int32_t result = 0;      // 0, 1 unreadable save, 2 no sweep running, 3 diamonds short
+    std::int32_t sweepState = 0;  // 2 on result 0
+};
+
+// L2E 105 "UPDATE_TOWER_SWEEP_SEC".
+struct __L2E_UPDATE_TOWER_SWEEP_SEC {
+    std::int32_t id = 105;
+    std::int32_t seconds = 0;  // until the sweep ends, -1 without a sweep timer
+};
+
+// ---- Arena: the hub, divisions, tickets, the daily reward and the matched opponent ----
+
+constexpr int kArenaHubRows = 20;
+constexpr int kArenaDivisions = 30;
+
+// L2E 49 "SHOW_HALL_ARENA".
+struct __L2E_SHOW_HALL_ARENA {
+    std::int32_t id = 49;
+    std::int32_t place = 0;
+    std::int32_t score = 0;
+    std::int32_t force = 0;
+    std::string divisionIcon = {};   // "icon" of the player's division row
+    std::string divisionIcon2 = {};  // "icon2" of it
+    std::string petIcon[3] = {};     // fight slots 1-3, "" when empty
+    std::int32_t petLevel[3] = {};
+    std::string swordIcon = {};      // of the fight sword, "" without one
+    std::int32_t tickets = 0;
+    std::int32_t maxTickets = 0;
+    std::int32_t ticketSeconds = 0;  // always 0: the view asks with E2L 94
+    std::int32_t rowPlace[kArenaHubRows] = {};  // list entry i; 0 and "" past the list's end
+    std::int32_t rowLevel[kArenaHubRows] = {};
+    std::string rowJobIcon[kArenaHubRows] = {};      // "head_icon" of the entry's job
+    std::string rowName[kArenaHubRows] = {};
+    std::int32_t rowScore[kArenaHubRows] = {};
+    std::int32_t rowForce[kArenaHubRows] = {};
+    std::string rowPetIcon[kArenaHubRows][3] = {};   // "" for a pet id below 1
+    std::int32_t rowPetLevel[kArenaHubRows][3] = {};
+    std::string rowSwordIcon[kArenaHubRows] = {};
+    std::int32_t rewardState = 0;  // 1 the daily reward waits
+    std::int32_t rewardGold = 0;   // of the player's division
+    std::int32_t rewardFame = 0;
+};
+
+// L2E 106 "SHOW_ARENA_DIVISION": element d - 1 is division d.
+struct __L2E_SHOW_ARENA_DIVISION {
+    std::int32_t id = 106;
+    std::string icon[kArenaDivisions] = {};
+    std::string icon2[kArenaDivisions] = {};
+    std::int32_t minScore[kArenaDivisions] = {};
+    std::int32_t maxScore[kArenaDivisions] = {};
+    std::int32_t rewardGold[kArenaDivisions] = {};
+    std::int32_t rewardFame[kArenaDivisions] = {};
+};
+
+// L2E 107 "ARENA_START_MATCH_OPP".
+struct __L2E_ARENA_START_MATCH_OPP {
+    std::int32_t id = 107;
+    std::int32_t result = 0;  // 0 a ticket was spent, 1 no arena data, 2 no ticket left
+};
+
+// L2E 108 "ARENA_SHOW_ROBOT": the two fighters before the fight; images under "ui/pvp/".
+struct __L2E_ARENA_SHOW_ROBOT {
+    std::int32_t id = 108;
+    std::string ownJobImg = {};
+    std::string ownName = {};
+    std::int32_t ownForce = 0;
+    std::string ownPetImg[3] = {};   // "" for an empty fight slot
+    std::string ownPetName[3] = {};
+    std::string ownSwordImg = {};    // "" without a fight sword
+    std::string ownSwordName = {};
+    std::string oppJobImg = {};
+    std::string oppName = {};
+    std::int32_t oppForce = 0;
+    std::string oppPetImg[3] = {};   // "" for a pet id below 1
+    std::string oppPetName[3] = {};
+    std::string oppSwordImg = {};    // "" for a sword id below 1
+    std::string oppSwordName = {};
+};
+
+// L2E 109 "UPDATE_ARENA_TICKET".
+struct __L2E_UPDATE_ARENA_TICKET {
+    std::int32_t id = 109;
+    std::int32_t tickets = 0;
+    std::int32_t maxTickets = 0;
+};
+
+// L2E 110 "BUY_ARENA_TICKET".
+struct __L2E_BUY_ARENA_TICKET {
+    std::int32_t id = 110;
+    std::int32_t result = 0;  // 0 bought, 1 fewer than 50 diamonds, 2 tickets at their maximum
+};
+
+// L2E 111 "UPDATE_ARENA_TICKET_CD".
+struct __L2E_UPDATE_ARENA_TICKET_CD {
+    std::int32_t id = 111;
+    std::int32_t seconds = 0;  // until the next ticket, -1 without a pending restore
+};
+
+// L2E 112 "SHOW_ARENA_REWARD": the player's current division row.
+struct __L2E_SHOW_ARENA_REWARD {
+    std::int32_t id = 112;
+    std::int32_t rewardGold = 0;
+    std::int32_t rewardFame = 0;
+    std::string icon = {};
+    std::string icon2 = {};
+};
+
+// ---- Pet work offers: the board, the work slots and their rewards ----
+
+constexpr int kOfferSlots = 3;
+constexpr int kOfferRewards = 3;
+constexpr int kOfferPetIcons = 10;
+
+// L2E 43 "SHOW_HALL_PET_OFFER".
+struct __L2E_SHOW_HALL_PET_OFFER {
+    std::int32_t id = 43;
+    std::int32_t workType[kOfferSlots] = {};   // "type" of the offer in work slot 1-3, 0 empty
+    std::int32_t workState[kOfferSlots] = {};  // 1 working, 2 finished, 3 reward taken
+    std::int32_t boardType[kOfferSlots] = {};
+    std::string rewardIcon[kOfferSlots][kOfferRewards] = {};  // bare file names, "" for other kinds
+    std::int32_t rewardCount[kOfferSlots][kOfferRewards] = {};
+    std::int32_t rewardType[kOfferSlots][kOfferRewards] = {};  // 1 gold, 2 pet fragments, 3 gems
+    std::int32_t boardHours[kOfferSlots] = {};  // "cost_time"
+    std::int32_t boardState[kOfferSlots] = {};  // 0 open, 1 taken
+};
+
+// L2E 69 "UPDATE_OFFER_ALL_CD".
+struct __L2E_UPDATE_OFFER_ALL_CD {
+    std::int32_t id = 69;
+    std::int32_t boardSeconds = 0;                // until the free deal, -1 none
+    std::int32_t workSeconds[kOfferSlots] = {};   // until work slot 1-3 ends, -1 none
+};
+
+// L2E 70 "UPDATE_BOARD_OFFER": after a refusal only id and result.
+struct __L2E_UPDATE_BOARD_OFFER {
+    std::int32_t id = 70;
+    std::int32_t result = 0;  // 0 dealt, 1 fewer than 20 diamonds
+    std::int32_t boardType[kOfferSlots] = {};
+    std::string rewardIcon[kOfferSlots][kOfferRewards] = {};
+    std::int32_t rewardCount[kOfferSlots][kOfferRewards] = {};
+    std::int32_t rewardType[kOfferSlots][kOfferRewards] = {};
+    std::int32_t boardHours[kOfferSlots] = {};
+    std::int32_t boardState[kOfferSlots] = {};
+    std::int32_t refreshSeconds = 0;  // 1200
+};
+
+// L2E 71 "OPEN_BOARD_OFFER": after a refusal only id and result.
+struct __L2E_OPEN_BOARD_OFFER {
+    std::int32_t id = 71;
+    std::int32_t result = 0;  // 0, 1 three work slots in use, 2 the offer is taken or empty
+    std::int32_t boardSlot = 0;
+    std::int32_t offerId = 0;
+    std::vector<std::int32_t> busy = {};  // pets working in a slot
+    std::int32_t offerType = 0;
+    std::int32_t petCount = 0;       // pets the offer needs
+    std::string petIcon[kOfferPetIcons] = {};  // first ten pets of the table, in id order
+    bool owned[kOfferPetIcons] = {};      // that pet's level is above 0
+};
+
+// L2E 72 "ADD_OFFER_PET".
+struct __L2E_ADD_OFFER_PET {
+    std::int32_t id = 72;
+    std::int32_t result = 0;  // 0, 1 busy, 2 no relation, 3 no shared relation, 4 not owned
+    std::int32_t petId = 0;
+    std::string petIcon = {};
+    std::vector<std::int32_t> candidates = {};  // pets that may join a relation offer
+};
+
+// L2E 73 "REMOVE_OFFER_PET".
+struct __L2E_REMOVE_OFFER_PET {
+    std::int32_t id = 73;
+    std::vector<std::int32_t> candidates = {};
+};
+
+// L2E 74 "TAKE_BOARD_OFFER": after a refusal only id and result.
+struct __L2E_TAKE_BOARD_OFFER {
+    std::int32_t id = 74;
+    std::int32_t result = 0;  // 0, 1 no work slots saved, 2 board slot not 1-3, 3 no free work slot, 4 pets not fit
+    std::int32_t boardSlot = 0;
+    std::int32_t workSlot = 0;
+    std::int32_t offerType = 0;
+    std::int32_t workSeconds = 0;  // "cost_time" x 3600
+};
+
+// L2E 75 "WORK_OFFER_OVER".
+struct __L2E_WORK_OFFER_OVER {
+    std::int32_t id = 75;
+    std::int32_t workSlot = 0;
+};
+
+// L2E 76 "TAKE_OFFER_REWARD".
+struct __L2E_TAKE_OFFER_REWARD {
+    std::int32_t id = 76;
+    std::int32_t result = 0;  // always 0
+    std::int32_t workSlot = 0;
+    std::vector<std::int32_t> busy = {};  // after the collection
+};
+
+// L2E 77 "SHOW_BUY_OFFER": a running offer's purchase.
+struct __L2E_SHOW_BUY_OFFER {
+    std::int32_t id = 77;
+    std::int32_t workSlot = 0;
+    std::int32_t offerType = 0;
+    std::string petIcon[3] = {};  // the working pets, "" for none
+    std::int32_t rewardType[kOfferRewards] = {};
+    std::int32_t rewardCount[kOfferRewards] = {};
+    std::string rewardIcon[kOfferRewards] = {};
+    std::int32_t price = 0;  // diamonds
+};
+
+// L2E 78 "BUY_OFFER": after a refusal only id and result.
+struct __L2E_BUY_OFFER {
+    std::int32_t id = 78;
+    std::int32_t result = 0;  // 0, 1 no offer in the slot, 2 diamonds short
+    std::int32_t workSlot = 0;
+    std::vector<std::int32_t> busy = {};
+};
+
+// ---- Proving ground: stages, fighters and blows ----
+
+constexpr int kProvFighters = 10;
+
+// L2E 46 "SHOW_HALL_PROV".
+struct __L2E_SHOW_HALL_PROV {
+    std::int32_t id = 46;
+    std::int32_t tickets = 0;
+    std::int32_t resets = 0;
+    std::int32_t fighterPetId[kProvFighters] = {};  // ascending pet id; 0 past the last
+    std::string fighterIcon[kProvFighters] = {};
+    std::int32_t locked[kProvFighters] = {};        // 1 not owned
+    std::int32_t alive[kProvFighters] = {};         // 1 hit points left
+    std::int32_t stage = 0;
+    std::int32_t guardHp = 0;
+    std::int32_t guardMaxHp = 0;
+    std::string guardIcon = {};
+    std::int32_t guardLevel = 0;
+    std::int32_t dropGold = 0;
+    std::int32_t dropStone = 0;
+    std::vector<std::string> stageIcons = {};  // every stage row, ascending id
+};
+
+// L2E 88 "CONFIRM_PROV_STAGE": after a refusal only id and result.
+struct __L2E_CONFIRM_PROV_STAGE {
+    std::int32_t id = 88;
+    std::int32_t result = 0;  // 0, 1 no data, 2 the last stage is won
+    std::int32_t stage = 0;
+    std::int32_t guardHp = 0;
+    std::int32_t guardMaxHp = 0;
+    std::string guardIcon = {};
+    std::int32_t guardLevel = 0;
+    std::int32_t dropGold = 0;
+    std::int32_t dropStone = 0;
+};
+
+// L2E 89 "CONFIRM_PROV_FIGHTER": after a refusal only id and result.
+struct __L2E_CONFIRM_PROV_FIGHTER {
+    std::int32_t id = 89;
+    std::int32_t result = 0;  // 0, 1 no data, 2 no fighter with hit points, 3 no ticket
+    std::int32_t petId = 0;
+    std::string icon = {};
+    std::int32_t hp = 0;
+    std::int32_t maxHp = 0;
+    std::int32_t level = 0;
+    std::int32_t tickets = 0;
+};
+
+// L2E 90 "PROV_FIGHT": one blow.
+struct __L2E_PROV_FIGHT {
+    std::int32_t id = 90;
+    std::int32_t side = 0;   // 1 the guard was hit, 0 the fighter was hit
+    std::int32_t hp = 0;     // hit points left of the side hit
+    std::int32_t maxHp = 0;  // its full hit points
+};
+
+// L2E 91 "PROV_WIN".
+struct __L2E_PROV_WIN {
+    std::int32_t id = 91;
+    std::int32_t dropGold = 0;
+    std::int32_t dropStone = 0;
+};
+
+// L2E 92 "PROV_LOSE".
+struct __L2E_PROV_LOSE {
+    std::int32_t id = 92;
+    std::int32_t petId = 0;  // the fighter knocked out
+};
+
+// L2E 93 "PROV_RESET": after a refusal only id and result.
+struct __L2E_PROV_RESET {
+    std::int32_t id = 93;
+    std::int32_t result = 0;  // 0, 1 no data, 2 no reset left
+    std::int32_t resets = 0;
+    std::int32_t locked[kProvFighters] = {};
+    std::int32_t alive[kProvFighters] = {};
+    std::int32_t stage = 0;
+    std::int32_t guardHp = 0;
+    std::int32_t guardMaxHp = 0;
+    std::string guardIcon = {};
+    std::int32_t guardLevel = 0;
+    std::int32_t dropGold = 0;
+    std::int32_t dropStone = 0;
+};
+
+// L2E 94 "PROV_ADD_TICKET".
+struct __L2E_PROV_ADD_TICKET {
+    std::int32_t id = 94;
+    std::int32_t result = 0;   // 0 bought, 1 too few diamonds or a count below 1
+    std::int32_t tickets = 0;  // on result 0
+};
+
+// L2E 95 "PROV_REFRESH_RESET".
+struct __L2E_PROV_REFRESH_RESET {
+    std::int32_t id = 95;
+    std::int32_t resets = 0;
 };

@@ -88,18 +88,6 @@ void SystemLogic::selPetPos(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::uplevelCurrPet() {}  // not built yet
 void SystemLogic::addFightPet(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::removeFightPet(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showHallPetOffer() {}  // not built yet
-void SystemLogic::getAllOfferCD() {}  // not built yet
-void SystemLogic::refreshOptBoardOffer() {}  // not built yet
-void SystemLogic::openBoardOffer(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::addOfferPet(__E2L_ADD_OFFER_PET /*msg*/) {}  // not built yet
-void SystemLogic::removeOfferPet(__E2L_REMOVE_OFFER_PET /*msg*/) {}  // not built yet
-void SystemLogic::takeBoardOffer(__E2L_TAKE_BOARD_OFFER /*msg*/) {}  // not built yet
-void SystemLogic::takeOfferReward(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::buyOffer(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::refreshBoardOffer() {}  // not built yet
-void SystemLogic::workOfferOver(int /*slot*/) {}  // not built yet
-void SystemLogic::updateAllOfferCD(__T2L_UPDATE_OFFER_ALL_CD /*msg*/) {}  // not built yet
 void SystemLogic::showHallHolySword() {}  // not built yet
 void SystemLogic::selSword(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::setFightSword() {}  // not built yet
@@ -111,28 +99,6 @@ void SystemLogic::assembleGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built y
 void SystemLogic::fillGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::removeGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::showFillGemBoard(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showHallProv() {}  // not built yet
-void SystemLogic::confirmProvStage() {}  // not built yet
-void SystemLogic::confirmProvFighter() {}  // not built yet
-void SystemLogic::provFight() {}  // not built yet
-void SystemLogic::provEndFight() {}  // not built yet
-void SystemLogic::provEndWin() {}  // not built yet
-void SystemLogic::provEndLose() {}  // not built yet
-void SystemLogic::provReset() {}  // not built yet
-void SystemLogic::provBuyTicket(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::provRefreshReset() {}  // not built yet
-void SystemLogic::showHallArena() {}  // not built yet
-void SystemLogic::getArenaCD() {}  // not built yet
-void SystemLogic::showArenaDivision() {}  // not built yet
-void SystemLogic::startMatchOpp() {}  // not built yet
-void SystemLogic::arenaMatchRobot() {}  // not built yet
-void SystemLogic::buyArenaTicket() {}  // not built yet
-void SystemLogic::takeArenaReward() {}  // not built yet
-void SystemLogic::restoreArenaTicket(__T2L_COMMON /*msg*/) {}  // not built yet
-void SystemLogic::updateArenaTicketCD(__T2L_COMMON /*msg*/) {}  // not built yet
-void SystemLogic::refreshArenaReward() {}  // not built yet
-void SystemLogic::updateArenaRank() {}  // not built yet
-void SystemLogic::matchArenaOpponent() {}  // not built yet
 void SystemLogic::showHallCastle() {}  // not built yet
 void SystemLogic::showJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::changeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet

@@ -291,6 +291,7 @@ protected:
     int m_currPetId = 0;      // selected pet
     int m_currSwordId = 0;    // selected holy sword
     int m_currArmsId = 0;     // selected arms
+    bool m_provStagePaid = false;  // the beaten proving guard's reward was credited
     int m_everydayShow = 0;   // 0 loading, 1 loaded, 2 sign-in page opened this launch
     bool m_toHall = true;
     int m_popLayerId = 0;     // hall layer to reopen, 0 none

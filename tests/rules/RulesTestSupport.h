@@ -119,6 +119,46 @@ private:
         case 132: return *static_cast<const __L2E_UNLOCK_FUNC*>(msg);
         case 152: return *static_cast<const __L2E_UPDATE_FREE_DIAMOND*>(msg);
         case 162: return *static_cast<const __L2E_UPDATE_DISCOUNT_STATE*>(msg);
+        // tower
+        case 48: return *static_cast<const __L2E_SHOW_HALL_TOWER*>(msg);
+        case 99: return *static_cast<const __L2E_SHOW_TOWER_SWEEP*>(msg);
+        case 100: return *static_cast<const __L2E_RESET_TOWER*>(msg);
+        case 101: return *static_cast<const __L2E_START_TOWER_SWEEP*>(msg);
+        case 102: return *static_cast<const __L2E_COMPLETE_TOWER_SWEEP*>(msg);
+        case 103: return *static_cast<const __L2E_TOWER_TAKE_REWARD*>(msg);
+        case 104: return *static_cast<const __L2E_SPEEDUP_TOWER_SWEEP*>(msg);
+        case 105: return *static_cast<const __L2E_UPDATE_TOWER_SWEEP_SEC*>(msg);
+        // arena
+        case 49: return *static_cast<const __L2E_SHOW_HALL_ARENA*>(msg);
+        case 106: return *static_cast<const __L2E_SHOW_ARENA_DIVISION*>(msg);
+        case 107: return *static_cast<const __L2E_ARENA_START_MATCH_OPP*>(msg);
+        case 108: return *static_cast<const __L2E_ARENA_SHOW_ROBOT*>(msg);
+        case 109: return *static_cast<const __L2E_UPDATE_ARENA_TICKET*>(msg);
+        case 110: return *static_cast<const __L2E_BUY_ARENA_TICKET*>(msg);
+        case 111: return *static_cast<const __L2E_UPDATE_ARENA_TICKET_CD*>(msg);
+        case 112: return *static_cast<const __L2E_SHOW_ARENA_REWARD*>(msg);
+        // pet offers
+        case 43: return *static_cast<const __L2E_SHOW_HALL_PET_OFFER*>(msg);
+        case 69: return *static_cast<const __L2E_UPDATE_OFFER_ALL_CD*>(msg);
+        case 70: return *static_cast<const __L2E_UPDATE_BOARD_OFFER*>(msg);
+        case 71: return *static_cast<const __L2E_OPEN_BOARD_OFFER*>(msg);
+        case 72: return *static_cast<const __L2E_ADD_OFFER_PET*>(msg);
+        case 73: return *static_cast<const __L2E_REMOVE_OFFER_PET*>(msg);
+        case 74: return *static_cast<const __L2E_TAKE_BOARD_OFFER*>(msg);
+        case 75: return *static_cast<const __L2E_WORK_OFFER_OVER*>(msg);
+        case 76: return *static_cast<const __L2E_TAKE_OFFER_REWARD*>(msg);
+        case 77: return *static_cast<const __L2E_SHOW_BUY_OFFER*>(msg);
+        case 78: return *static_cast<const __L2E_BUY_OFFER*>(msg);
+        // proving ground
+        case 46: return *static_cast<const __L2E_SHOW_HALL_PROV*>(msg);
+        case 88: return *static_cast<const __L2E_CONFIRM_PROV_STAGE*>(msg);
+        case 89: return *static_cast<const __L2E_CONFIRM_PROV_FIGHTER*>(msg);
+        case 90: return *static_cast<const __L2E_PROV_FIGHT*>(msg);
+        case 91: return *static_cast<const __L2E_PROV_WIN*>(msg);
+        case 92: return *static_cast<const __L2E_PROV_LOSE*>(msg);
+        case 93: return *static_cast<const __L2E_PROV_RESET*>(msg);
+        case 94: return *static_cast<const __L2E_PROV_ADD_TICKET*>(msg);
+        case 95: return *static_cast<const __L2E_PROV_REFRESH_RESET*>(msg);
         default: return {};
         }
     }
@@ -246,6 +286,25 @@ protected:
     [[nodiscard]] std::string savePath(const std::string& name) const {
         eng::flushPendingWrites();
         return m_dir + "/" + name;
+    }
+
+    // Save files as the models keep them: encoded JSON text.
+    void writeSave(const std::string& name, const std::string& json) const {
+        ASSERT_TRUE(files().writeStringToFile(encode(json), savePath(name))) << name;
+    }
+    [[nodiscard]] std::string readSave(const std::string& name) const {
+        return decode(files().getStringFromFile(savePath(name)));
+    }
+    [[nodiscard]] bool saveExists(const std::string& name) const { return std::filesystem::exists(savePath(name)); }
+
+    // A request as a hall screen sends it, and a timed event as the timer delivers it.
+    template <class Record>
+    void request(Record msg) {
+        Singleton<ClientLogic>::instance()->ProcessUIRequest(&msg);
+    }
+    void timerEvent(int id, int value = 0) {
+        __T2L_COMMON msg{.id = id, .value = value};
+        Singleton<ClientLogic>::instance()->ProcessTimeResponse(&msg);
     }
 
     [[nodiscard]] bool logged(const std::string& line) const {

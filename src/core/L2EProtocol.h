@@ -336,6 +336,8 @@ struct __L2E_BUY_VIT {
 struct __L2E_UPDATE_VIT_BUY_COUNT {
     std::int32_t id = 123;
     std::int32_t buyCount = 0;  // purchases left after the daily renewal
+};
+
 // ---- Tower: floor cards, the sweep and its countdown ----
 
 // L2E 48 "SHOW_HALL_TOWER".

@@ -34,8 +34,8 @@ inline void sendTip(int code, bool flag) {
 }
 
 // A row of a keyed configuration map, or an empty row: lookups never insert.
-template <class Map>
-typename Map::mapped_type rowOf(const Map& map, int id) {
+template <class Map, class Key>
+typename Map::mapped_type rowOf(const Map& map, const Key& id) {
     const auto it = map.find(id);
     return it == map.end() ? typename Map::mapped_type{} : it->second;
 }

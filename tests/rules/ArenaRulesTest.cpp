@@ -33,7 +33,6 @@ protected:
     }
     Arena* arena() { return Singleton<Arena>::instance(); }
     Account* account() { return Singleton<Account>::instance(); }
-    void setDiamonds(int n) { account()->changeDiamond(n - account()->getData().diamond); }
 };
 
 TEST_F(ArenaRulesTest, TicketRestoreAddsOneAndOneMoreForEveryFullHourLate) {
@@ -50,7 +49,7 @@ TEST_F(ArenaRulesTest, TicketRestoreAddsOneAndOneMoreForEveryFullHourLate) {
     for (const Case& c : cases) {
         restartProcess();
         loadWithArena(arenaSave(2000, c.tickets));
-        timerEvent(13, c.late);
+        timeEvent(13, c.late);
         EXPECT_EQ(arena()->getCoreData().ticket_count, c.expectTickets) << c.tickets << " late " << c.late;
         const auto requests = m_sent.timerRequests();
         if (c.expectRearm) {
@@ -114,7 +113,7 @@ TEST_F(ArenaRulesTest, BuyingATicket) {
 
 TEST_F(ArenaRulesTest, DailyRewardIsReArmedAndPaysOnce) {
     loadWithArena(arenaSave(2000, 6, 6, 0, 2));
-    timerEvent(15);
+    timeEvent(15);
     EXPECT_EQ(arena()->getCoreData().reward_state, 1);
     ASSERT_EQ(m_sent.timerRequests().size(), 1u);
     EXPECT_EQ(m_sent.timerRequests()[0].id, 17);

@@ -55,12 +55,11 @@ protected:
     }
     PetOffer* offers() { return Singleton<PetOffer>::instance(); }
     Account* account() { return Singleton<Account>::instance(); }
-    void setDiamonds(int n) { account()->changeDiamond(n - account()->getData().diamond); }
 };
 
 TEST_F(PetOfferRulesTest, FreeDealRearmsTheRefreshAndShowsTheNewBoard) {
     loadDefault();
-    timerEvent(1, 0);
+    timeEvent(1, 0);
     const auto requests = m_sent.timerRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].id, 2);
@@ -225,7 +224,7 @@ TEST_F(PetOfferRulesTest, WorkEndsThenTheRewardIsCollectedOnce) {
     EXPECT_EQ(m_sent.last<__L2E_SHOW_BUY_OFFER>(77).price, 30);
 
     m_sent.clear();
-    timerEvent(2, 0);
+    timeEvent(2, 0);
     EXPECT_EQ(m_sent.l2eIds(), (std::vector<int>{75, 118}));
     EXPECT_EQ(m_sent.last<__L2E_WORK_OFFER_OVER>(75).workSlot, 1);
     const auto tip = m_sent.last<__L2E_UPDATE_HALL_TIP>(118);

@@ -158,7 +158,6 @@ TEST_F(ProvingRulesTest, TheLastStageWonCannotMoveOn) {
 
 TEST_F(ProvingRulesTest, BuyingTickets) {
     open(stageSave(1, 100, 100, 10, 2), fightersSave({{1, 120, 1, 120, 40}}));
-    const auto setDiamonds = [&](int n) { account()->changeDiamond(n - account()->getData().diamond); };
     struct Case {
         int diamonds, count, result;
     };
@@ -197,7 +196,7 @@ TEST_F(ProvingRulesTest, ResetAndDailyRefresh) {
     EXPECT_EQ(m_sent.last<__L2E_PROV_RESET>(93).result, 2);
 
     m_sent.clear();
-    timerEvent(7);
+    timeEvent(7);
     ASSERT_EQ(m_sent.timerRequests().size(), 1u);
     EXPECT_EQ(m_sent.timerRequests()[0].id, 7);
     EXPECT_EQ(m_sent.last<__L2E_PROV_REFRESH_RESET>(95).resets, 3);

@@ -297,16 +297,6 @@ protected:
     }
     [[nodiscard]] bool saveExists(const std::string& name) const { return std::filesystem::exists(savePath(name)); }
 
-    // A request as a hall screen sends it, and a timed event as the timer delivers it.
-    template <class Record>
-    void request(Record msg) {
-        Singleton<ClientLogic>::instance()->ProcessUIRequest(&msg);
-    }
-    void timerEvent(int id, int value = 0) {
-        __T2L_COMMON msg{.id = id, .value = value};
-        Singleton<ClientLogic>::instance()->ProcessTimeResponse(&msg);
-    }
-
     [[nodiscard]] bool logged(const std::string& line) const {
         return std::find(m_log.begin(), m_log.end(), line) != m_log.end();
     }

@@ -104,16 +104,6 @@ void SystemLogic::showJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::changeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::activeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::changeName(__E2L_CHANGE_NAME /*msg*/) {}  // not built yet
-void SystemLogic::triggerOpenLayer(__E2L_TRIGGER_OPEN_LAYER /*msg*/) {}  // not built yet
-void SystemLogic::triggerSetupHero() {}  // not built yet
-void SystemLogic::triggerPassNpc(__E2L_TRIGGER_PASS_NPC /*msg*/) {}  // not built yet
-void SystemLogic::triggerCreateMonster(__E2L_TRIGGER_CREATE_MONSTER /*msg*/) {}  // not built yet
-void SystemLogic::triggerKillMonster(__E2L_TRIGGER_KILL_MONSTER /*msg*/) {}  // not built yet
-void SystemLogic::triggerFightVictory() {}  // not built yet
-void SystemLogic::triggerClickButton(__E2L_TRIGGER_CLICK_BUTTON /*msg*/) {}  // not built yet
-void SystemLogic::triggerUnlockFunc(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::plotComplete(__E2L_COMPLETE_PLOT /*msg*/) {}  // not built yet
-void SystemLogic::nextDialog() {}  // not built yet
 void SystemLogic::takeEverydayBound() {}  // not built yet
 void SystemLogic::showEveryday() {}  // not built yet
 void SystemLogic::showCampaignActive() {}  // not built yet

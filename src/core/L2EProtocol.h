@@ -735,3 +735,61 @@ struct __L2E_PROV_REFRESH_RESET {
     std::int32_t id = 95;
     std::int32_t resets = 0;
 };
+
+// ---- Battle results and HUD answers (the battle logic writes them; L2E 14 "READY_VICTORY",
+// 16 "SHOW_REVIVE" and 28 "CLEAR_COMBO" carry the id alone). ----
+
+struct __L2E_STAGE_VICTORY {
+    std::int32_t id = 15;
+    std::int32_t kind = 0;  // 0 abyss (also arena), 1 campaign stage, 2 tower
+};
+
+// L2E 19 "ARENA_VICTORY" and L2E 20 "ARENA_FAIL".
+struct __L2E_ARENA_RESULT {
+    std::int32_t id = 19;
+    std::int32_t gold = 0;            // received
+    std::int32_t score = 0;           // arena score after the fight
+    std::int32_t scoreChange = 0;     // 30 on a win, 10 on a loss
+    std::int32_t divisionChanged = 0; // 1 when the division changed
+    std::string icon;                 // division icon
+    std::string icon2;                // division second icon
+};
+
+struct __L2E_STAGE_TIME_OVER {
+    std::int32_t id = 21;
+    std::int32_t bossTeamId = 0;  // in an arena battle, else 0
+};
+
+struct __L2E_STAGE_STAR {
+    std::int32_t id = 22;
+    std::int32_t campaignStage = 0;     // 1 for a campaign stage
+    std::int32_t starFlags[3] = {};     // earned
+    std::int32_t starKinds[3] = {};     // 0 none, 1 time left, 2 hit points left, 3 no bottle used
+    std::int32_t starValues[3] = {};    // the condition's threshold
+    std::int32_t gold = 0;
+    std::int32_t exp = 0;
+    std::int32_t firstGold = 0;         // first-clear bonus
+    std::int32_t firstExp = 0;
+    std::string rewardIcon;             // pet fragment (abyss) or gem (tower), else empty
+    std::int32_t rewardCount = 0;
+};
+
+struct __L2E_STAGE_UPDATE_WAVE_COUNT {
+    std::int32_t id = 23;
+    std::int32_t currentWave = 0;
+    std::int32_t waveCount = 0;
+};
+
+struct __L2E_UPDATE_HP_BOTTLE_PRICE {
+    std::int32_t id = 26;
+    std::int32_t result = 0;  // 0 bought, 1 diamonds short
+    std::int32_t price = 0;   // of the next bottle (set only when bought)
+};
+
+struct __L2E_UPDATE_COMBO {
+    std::int32_t id = 27;
+    std::int32_t count = 0;     // combo count
+    std::int32_t progress = 0;  // above the reached threshold
+    std::int32_t span = 0;      // to the next threshold
+    std::int32_t bonus = 0;     // of the reached threshold
+};

@@ -10,6 +10,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/studio/StudioLoader.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAtlas.h"
@@ -167,6 +170,139 @@ TEST_F(ContentTest, StartUpAndSharedLayoutsHaveTheirWidgetsAndSections) {
     EXPECT_NE(StudioLoader::createNode("csb/za/tips.csb")->getChildByPath<ui::Text>("Image_1/Text_1"), nullptr);
     EXPECT_NE(StudioLoader::createNode("csb/za/levelup.csb")->getChildByPath<ui::TextAtlas>("bg_img/level_img/level_atlas"),
               nullptr);
+}
+
+// What a widget must be for the code that looks it up.
+enum class Kind { Any, Text, Bar, Button, Image };
+
+bool isKind(const Node* n, Kind k) {
+    switch (k) {
+    case Kind::Any: return n != nullptr;
+    case Kind::Text: return dynamic_cast<const ui::Text*>(n) || dynamic_cast<const ui::TextAtlas*>(n);
+    case Kind::Bar: return dynamic_cast<const ui::LoadingBar*>(n) != nullptr;
+    case Kind::Button: return dynamic_cast<const ui::Button*>(n) != nullptr;
+    case Kind::Image: return dynamic_cast<const ui::ImageView*>(n) || dynamic_cast<const Sprite*>(n);
+    }
+    return false;
+}
+
+TEST_F(ContentTest, BattleScreenLayoutsHaveTheirWidgetsAndSections) {
+    using W = std::pair<std::string, Kind>;
+    struct Need {
+        const char* file;
+        std::vector<const char*> sections;
+        std::vector<W> widgets;
+    };
+    const std::vector<W> bounds = {
+        {"bound_bg/bounds_bg/gold/count_text", Kind::Text}, {"bound_bg/bounds_bg/exp/count_text", Kind::Text},
+        {"bound_bg/first_bg", Kind::Image},                {"bound_bg/first_bg/gold/count_text", Kind::Text},
+        {"bound_bg/first_bg/exp/count_text", Kind::Text}};
+    std::vector<W> win = bounds;
+    for (const char* w : {"Text_3", "Text_3_0", "Text_3_0_0"}) win.push_back({w, Kind::Text});
+    for (const char* w : {"Image_9", "Image_9_0", "Image_9_0_0"}) win.push_back({w, Kind::Image});
+    std::vector<W> abyss = bounds;
+    abyss.push_back({"bound_bg/bounds_bg/gold_0", Kind::Image});
+    abyss.push_back({"bound_bg/bounds_bg/gold_0/count_text", Kind::Text});
+    const std::vector<W> arena = {{"bg_img/gold_text", Kind::Text},
+                                  {"bg_img/score_text", Kind::Text},
+                                  {"bg_img/delta_score_text", Kind::Text},
+                                  {"bg_img/division_text", Kind::Image},
+                                  {"bg_img/division_text/division_icon1", Kind::Image},
+                                  {"bg_img/division_text/division_icon2", Kind::Image}};
+    std::vector<W> right = {{"wave_count_text", Kind::Text},
+                            {"pause_button", Kind::Button},
+                            {"ricon_sprite", Kind::Image},
+                            {"ricon_sprite/hero_bg/hp_bar", Kind::Bar},
+                            {"atk_bg/atk_icon_image", Kind::Image},
+                            {"spskill_bg/spskill_icon_image", Kind::Image},
+                            {"spskill_bg/sp_cd", Kind::Image},
+                            {"spskill_bg/feng", Kind::Image},
+                            {"jump_bg/jump_icon_image", Kind::Image},
+                            {"guard_skill_bg/guard_icon_image", Kind::Image},
+                            {"soul_skill_bg/soul_icon_image", Kind::Image}};
+    for (const char* bg : {"skill1_bg", "skill2_bg", "skill3_bg"}) {
+        right.push_back({bg, Kind::Image});
+        for (const std::string w : {"skill_icon_image", "skill_cd", "skill_text"}) {
+            right.push_back({std::string(bg) + "/" + w, w == "skill_text" ? Kind::Text : Kind::Image});
+        }
+    }
+    for (const char* w : {"skill1_bg/feng", "skill2_bg/feng", "soul_skill_bg/feng", "guard_skill_bg/feng",
+                          "soul_skill_bg/skill_cd", "guard_skill_bg/skill_cd", "guard_skill_bg/point_bg_1/point",
+                          "guard_skill_bg/point_bg_2/point", "guard_skill_bg/point_bg_3/point"}) {
+        right.push_back({w, Kind::Image});
+    }
+    right.push_back({"soul_skill_bg/skill_text", Kind::Text});
+    right.push_back({"guard_skill_bg/skill_text", Kind::Text});
+    const Need needs[] = {
+        {"csb/battle/battle_mid.csb", {},
+         {{"boss_hp_bg", Kind::Image}, {"boss_hp_bg/boss_hp_bar", Kind::Bar}, {"boss_hp_bg/name_text", Kind::Text},
+          {"boss_hp_bg/count_text_0", Kind::Text}, {"boss_hp_bg/boss_hp2_bg", Kind::Image},
+          {"boss_hp_bg/white_bar", Kind::Bar}, {"boss_hp_bg/deep_bar", Kind::Bar}, {"time_text", Kind::Text},
+          {"type_img", Kind::Image}, {"guanqia_1", Kind::Image}}},
+        {"csb/battle/battle_left.csb", {},
+         {{"icon_sprite", Kind::Image}, {"icon_sprite/hero_bg/hp_bar", Kind::Bar},
+          {"icon_sprite/hero_bg/ap_bg", Kind::Any}, {"goal_text", Kind::Text}, {"hp_button", Kind::Button},
+          {"hp_button/Text_2", Kind::Text}, {"joystick_sprite", Kind::Image}}},
+        {"csb/battle/battle_right.csb", {}, right},
+        {"csb/battle/guangxiao.csb", {"play"}, {}},
+        {"csb/battle/spshan.csb", {"play1", "play2"}, {}},
+        {"csb/battle/nuqi.csb", {"play", "play2"}, {}},
+        {"csb/battle/combo.csb", {"play1", "play2", "play3", "play4"},
+         {{"Image_2/AtlasLabel_5", Kind::Text}, {"Image_2/AtlasLabel_4", Kind::Text},
+          {"Image_2/Image_1/LoadingBar_1", Kind::Bar}}},
+        {"csb/battle/pause.csb", {"in", "out"},
+         {{"bg_img/continue", Kind::Button}, {"bg_img/close_button", Kind::Button}, {"bg_img/exit", Kind::Button}}},
+        {"csb/story/shouzhi1.csb", {"play"}, {}},
+        {"csb/story/tishikuang.csb", {}, {{"bg_img/count_text", Kind::Text}}},
+        {"csb/story/tishikuang2.csb", {}, {{"bg_img/count_text", Kind::Text}}},
+        {"csb/story/duihuazuo.csb", {},
+         {{"dialog_bg", Kind::Image}, {"name_bg", Kind::Image}, {"name_text", Kind::Text}, {"content_text", Kind::Text}}},
+        {"csb/story/duihuayou.csb", {"play"},
+         {{"dialog_icon", Kind::Image}, {"name_bg", Kind::Image}, {"name_text", Kind::Text}}},
+        {"csb/za/win.csb", {"in", "play1", "play2"}, win},
+        {"csb/za/win2.csb", {"in", "play1"}, abyss},
+        {"csb/za/win3.csb", {"in", "play1"}, abyss},
+        {"csb/za/winstar.csb", {"paly"}, {}},
+        {"csb/za/pvpwin.csb", {"in", "play2"}, arena},
+        {"csb/za/pvplose.csb", {"in", "play2"}, arena},
+        {"csb/za/lose.csb", {"in", "play"}, {}},
+        {"csb/za/timeover.csb", {"in"}, {}},
+        {"csb/za/revive.csb", {"in", "play", "out"},
+         {{"bg_img/ok_button", Kind::Button}, {"bg_img/close_button", Kind::Button}}},
+    };
+    for (const auto& n : needs) {
+        Node* root = StudioLoader::createNode(n.file);
+        Timeline* tl = StudioLoader::createTimeline(n.file);
+        for (const char* s : n.sections) EXPECT_TRUE(tl->hasSection(s)) << n.file << " " << s;
+        for (const auto& [path, kind] : n.widgets) EXPECT_TRUE(isKind(root->getChildByPath(path), kind)) << n.file << " " << path;
+    }
+    // AP points are the children tagged 1 to 4; ghost points the children tagged 1 to 3.
+    Node* left = StudioLoader::createNode("csb/battle/battle_left.csb");
+    Node* right_ = StudioLoader::createNode("csb/battle/battle_right.csb");
+    for (Node* apBg : {left->getChildByPath("icon_sprite/hero_bg/ap_bg"), right_->getChildByPath("ricon_sprite/hero_bg/ap_bg")}) {
+        ASSERT_NE(apBg, nullptr);
+        for (int i = 1; i <= 4; ++i) EXPECT_NE(apBg->getChildByTag(i), nullptr) << i;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        Node* holder = right_->getChildByPath("skill3_bg")->getChildByTag(i);
+        ASSERT_NE(holder, nullptr) << i;
+        EXPECT_NE(holder->getChildByName("point"), nullptr) << i;
+    }
+    // Each button icon sits with its centre at half its own size in its background, so a touch on
+    // the icon is inside the hit rectangle built from that position.
+    const std::pair<const char*, const char*> buttons[] = {
+        {"atk_bg", "atk_icon_image"},         {"skill1_bg", "skill_icon_image"}, {"skill2_bg", "skill_icon_image"},
+        {"skill3_bg", "skill_icon_image"},    {"spskill_bg", "spskill_icon_image"}, {"jump_bg", "jump_icon_image"},
+        {"soul_skill_bg", "soul_icon_image"}, {"guard_skill_bg", "guard_icon_image"}};
+    for (const auto& [bg, icon] : buttons) {
+        Node* n = right_->getChildByPath(std::string(bg) + "/" + icon);
+        ASSERT_NE(n, nullptr) << bg;
+        const Size s = n->getContentSize();
+        EXPECT_GT(s.width, 0.f) << bg;
+        EXPECT_GT(s.height, 0.f) << bg;
+        EXPECT_EQ(n->getPosition(), (Vec2{s.width / 2.f, s.height / 2.f})) << bg;
+        EXPECT_EQ(n->getAnchorPoint(), (Vec2{0.5f, 0.5f})) << bg;
+    }
 }
 
 TEST_F(ContentTest, LoginArmaturesHaveTheirMovements) {

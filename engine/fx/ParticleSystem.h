@@ -45,6 +45,7 @@ public:
 
     void onEnter() override;
     void update(float dt) override;
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     ParticleSystem() = default;

@@ -36,6 +36,7 @@ public:
     void completeNow();
 
     void update(float dt) override;
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     VideoPlayer() = default;

@@ -26,8 +26,8 @@ std::string defaultSaveDir() {
 }
 
 std::string hostUsage() {
-    return "usage: varno [--headless] [--frames N] [--script FILE] [--res DIR] [--save-dir DIR]\n"
-           "             [--device-id TEXT] [--offline]";
+    return "usage: varno [--window | --headless] [--frames N] [--script FILE] [--res DIR] [--save-dir DIR]\n"
+           "             [--device-id TEXT] [--offline] [--shots-dir DIR]";
 }
 
 HostOptionsResult parseHostOptions(int argc, const char* const* argv) {
@@ -50,6 +50,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--headless") {
             r.options.headless = true;
+        } else if (a == "--window") {
+            r.options.window = true;
         } else if (a == "--offline") {
             r.options.offline = true;
         } else if (a == "--help" || a == "-h") {
@@ -72,11 +74,44 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             if (!value(i, a, r.options.saveDir)) break;
         } else if (a == "--device-id") {
             if (!value(i, a, r.options.deviceId)) break;
+        } else if (a == "--shots-dir") {
+            if (!value(i, a, r.options.shotsDir)) break;
         } else {
             r.error = "unknown option \"" + a + "\"";
         }
     }
+    if (r.ok() && r.options.window && r.options.headless) r.error = "options --window and --headless exclude each other";
     return r;
+}
+
+bool setUpHostEngine(const HostOptions& options, std::vector<ScriptCommand>& script, std::string& error) {
+    const std::string saveDir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
+    if (!options.resDir.empty()) error = checkResourceFolder(options.resDir);
+    if (error.empty() && !options.scriptPath.empty()) error = checkScriptFile(options.scriptPath);
+    if (error.empty()) error = checkSaveFolder(saveDir);  // last: it creates the folder
+    if (!error.empty()) return false;
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath, std::ios::binary);
+        if (!in) {
+            error = "cannot read script \"" + options.scriptPath + "\"";
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParseResult parsed = parseInputScript(text.str());
+        if (!parsed.ok()) {
+            error = options.scriptPath + ": " + parsed.error;
+            return false;
+        }
+        script = std::move(parsed.commands);
+    }
+    auto& files = FileUtils::getInstance();
+    files.setResourceRoot(options.resDir.empty() ? std::string(build_settings::kResDir) : options.resDir);
+    files.setWritablePath(saveDir);
+    files.removeStrayTempFiles(saveDir);  // left by a run killed in the middle of a write
+    PlatformBridge::getInstance().installDesktopMethods(
+        {.deviceId = options.deviceId, .online = !options.offline, .resourcePath = files.getResourceRoot()});
+    return true;
 }
 
 HeadlessHost::HeadlessHost(HostOptions options) : m_options(std::move(options)) {}
@@ -86,32 +121,11 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::setUp() {
-    const std::string saveDir = m_options.saveDir.empty() ? defaultSaveDir() : m_options.saveDir;
-    if (!m_options.resDir.empty()) m_error = checkResourceFolder(m_options.resDir);
-    if (m_error.empty() && !m_options.scriptPath.empty()) m_error = checkScriptFile(m_options.scriptPath);
-    if (m_error.empty()) m_error = checkSaveFolder(saveDir);  // last: it creates the folder
-    if (!m_error.empty()) return false;
-    if (!m_options.scriptPath.empty()) {
-        std::ifstream in(m_options.scriptPath, std::ios::binary);
-        if (!in) {
-            m_error = "cannot read script \"" + m_options.scriptPath + "\"";
-            return false;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParseResult parsed = parseInputScript(text.str());
-        if (!parsed.ok()) {
-            m_error = m_options.scriptPath + ": " + parsed.error;
-            return false;
-        }
-        m_script = std::move(parsed.commands);
-    }
-    auto& files = FileUtils::getInstance();
-    files.setResourceRoot(m_options.resDir.empty() ? std::string(build_settings::kResDir) : m_options.resDir);
-    files.setWritablePath(saveDir);
-    files.removeStrayTempFiles(saveDir);  // left by a run killed in the middle of a write
-    PlatformBridge::getInstance().installDesktopMethods(
-        {.deviceId = m_options.deviceId, .online = !m_options.offline, .resourcePath = files.getResourceRoot()});
+    std::vector<ScriptCommand> script;
+    if (!setUpHostEngine(m_options, script, m_error)) return false;
+    m_hasScript = !script.empty();
+    m_runner.setScript(std::move(script));
+    m_runner.setShotsDir(m_options.shotsDir);
     // Virtual time from now on: the game sees the real start time, then exactly one frame per frame.
     Clock::setVirtual(Clock::now());
     auto& director = Director::getInstance();
@@ -149,48 +163,9 @@ bool HeadlessHost::runFrame() {
 }
 
 void HeadlessHost::executeCommands() {
-    if (m_waitFrames > 0) {
-        --m_waitFrames;
-        return;
-    }
-    auto& director = Director::getInstance();
-    while (m_next < m_script.size()) {
-        const ScriptCommand& cmd = m_script[m_next++];
-        switch (cmd.kind) {
-        case ScriptCommand::Kind::Wait: {
-            auto frames = static_cast<std::uint64_t>(std::llround(cmd.seconds / kFrameTime));
-            if (frames == 0) continue;
-            m_waitFrames = frames - 1;  // this frame is the first one waited
-            return;
-        }
-        case ScriptCommand::Kind::TapPath: {
-            Scene* scene = director.getRunningScene();
-            Node* node = scene ? scene->findVisibleByPath(cmd.text) : nullptr;
-            if (!node) {
-                log("script line %d: no visible node \"%s\"", cmd.line, cmd.text.c_str());
-                return;
-            }
-            Vec2 p = node->getWorldCenter();
-            director.queueTouch(TouchPhase::Began, 0, p);
-            director.queueTouch(TouchPhase::Ended, 0, p);
-            return;
-        }
-        case ScriptCommand::Kind::TapPoint:
-            director.queueTouch(TouchPhase::Began, 0, cmd.point);
-            director.queueTouch(TouchPhase::Ended, 0, cmd.point);
-            return;
-        case ScriptCommand::Kind::TouchDown: director.queueTouch(TouchPhase::Began, cmd.touchId, cmd.point); return;
-        case ScriptCommand::Kind::TouchMove: director.queueTouch(TouchPhase::Moved, cmd.touchId, cmd.point); return;
-        case ScriptCommand::Kind::TouchUp: director.queueTouch(TouchPhase::Ended, cmd.touchId, cmd.point); return;
-        case ScriptCommand::Kind::KeyBack:
-            director.queueKey(KeyCode::Back, true);
-            director.queueKey(KeyCode::Back, false);
-            return;
-        case ScriptCommand::Kind::Log: log("%s", cmd.text.c_str()); continue;
-        case ScriptCommand::Kind::Quit: m_quit = true; return;
-        }
-    }
-    if (!m_scriptDone) {
+    m_runner.step(static_cast<double>(m_framesRun) * kFrameTime);
+    if (m_runner.quitRequested()) m_quit = true;
+    if (!m_scriptDone && m_runner.done()) {
         m_scriptDone = true;
         m_scriptEndFrame = m_framesRun;
     }
@@ -212,7 +187,7 @@ void HeadlessHost::enterForeground() {
 int HeadlessHost::run(Application* app) {
     if (!launch(app)) return 1;
     // The script's end is only noticed by the input step: without a script, it is over at once.
-    if (m_script.empty()) {
+    if (!m_hasScript) {
         m_scriptDone = true;
         m_scriptEndFrame = 0;
     }

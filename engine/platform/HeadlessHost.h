@@ -10,6 +10,7 @@
 // Director::end(), after --frames N frames, or, without --frames, kDefaultFrames frames after the
 // script's last command.
 #include "engine/platform/InputScript.h"
+#include "engine/platform/ScriptRunner.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,13 +22,15 @@ namespace eng {
 class Application;
 
 struct HostOptions {
-    bool headless = false;
+    bool headless = false;                // --headless
+    bool window = false;                  // --window
     std::optional<std::uint64_t> frames;  // --frames N
     std::string scriptPath;               // --script FILE
     std::string resDir;                   // --res DIR
     std::string saveDir;                  // --save-dir DIR
     std::string deviceId;                 // --device-id TEXT
     bool offline = false;                 // --offline
+    std::string shotsDir;                 // --shots-dir DIR
 };
 
 struct HostOptionsResult {
@@ -37,12 +40,18 @@ struct HostOptionsResult {
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-// Parses argv (argv[0] skipped). Unknown options and missing or bad values are errors.
+// Parses argv (argv[0] skipped). Unknown options and missing or bad values are errors, and so is
+// asking for both --window and --headless.
 [[nodiscard]] HostOptionsResult parseHostOptions(int argc, const char* const* argv);
 [[nodiscard]] HostOptionsResult parseHostOptions(const std::vector<std::string>& args);
 [[nodiscard]] std::string hostUsage();
 // $XDG_DATA_HOME/varno, else ~/.local/share/varno.
 [[nodiscard]] std::string defaultSaveDir();
+
+// What both hosts do before the launch: resource root, writable directory and the desktop's
+// platform methods from the options; then the script file, read and checked whole. False with
+// error on an unreadable or bad script.
+bool setUpHostEngine(const HostOptions& options, std::vector<ScriptCommand>& script, std::string& error);
 
 class HeadlessHost {
 public:
@@ -73,6 +82,8 @@ public:
 
     [[nodiscard]] std::uint64_t framesRun() const { return m_framesRun; }
     [[nodiscard]] const HostOptions& options() const { return m_options; }
+    // The script's "shot" command writes through this (a renderer installs it).
+    void setShotHandler(ScriptRunner::ShotHandler handler) { m_runner.setShotHandler(std::move(handler)); }
 
 private:
     void executeCommands();
@@ -80,9 +91,8 @@ private:
 
     HostOptions m_options;
     std::string m_error;
-    std::vector<ScriptCommand> m_script;
-    std::size_t m_next = 0;          // next command
-    std::uint64_t m_waitFrames = 0;  // frames left of the current wait
+    ScriptRunner m_runner;
+    bool m_hasScript = false;
     std::uint64_t m_framesRun = 0;
     std::uint64_t m_scriptEndFrame = 0;
     bool m_scriptDone = false;

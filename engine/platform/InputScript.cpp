@@ -85,6 +85,12 @@ std::string parseLine(const std::string& raw, ScriptCommand& cmd) {
         cmd.text = trim(line.substr(3));
         return {};
     }
+    if (op == "shot") {
+        cmd.kind = ScriptCommand::Kind::Shot;
+        cmd.text = trim(line.substr(4));
+        if (cmd.text.empty()) return "shot needs FILE";
+        return {};
+    }
     if (op == "quit") {
         if (w.size() != 1) return "quit takes no arguments";
         cmd.kind = ScriptCommand::Kind::Quit;

@@ -31,6 +31,7 @@ public:
     [[nodiscard]] TextHAlignment getHorizontalAlignment() const { return m_hAlign; }
     void setVerticalAlignment(TextVAlignment a) { m_vAlign = a; }
     [[nodiscard]] TextVAlignment getVerticalAlignment() const { return m_vAlign; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     Label() = default;

@@ -24,6 +24,7 @@ public:
     // Colour and opacity of the fill (the node's colour and opacity).
     void setLayerColor(Color4B c);
     [[nodiscard]] Color4B getLayerColor() const;
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     LayerColor() = default;

@@ -154,6 +154,8 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) {
         (void)renderer; (void)transform; (void)flags;
     }
+    // Whether what this node's subtree draws is clipped to its content rectangle.
+    [[nodiscard]] virtual bool clipsDrawing() const { return false; }
 
     // --- life cycle -----------------------------------------------------------------------------
     // Called when the node joins (onEnter) or leaves (onExit) the running scene; overrides must

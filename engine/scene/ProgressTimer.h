@@ -26,6 +26,7 @@ public:
     [[nodiscard]] Vec2 getBarChangeRate() const { return m_barChangeRate; }
     [[nodiscard]] Sprite* getSprite() const { return m_sprite.get(); }
     void setSprite(Sprite* sprite);
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     ProgressTimer() = default;

@@ -7,22 +7,31 @@
 //   r.render(Director::getInstance().getRunningScene());
 //   for (const QuadCommand& q : r.getCommands()) ...
 //
-// Only sprites add commands by themselves (bones' pictures included); other kinds draw nothing
-// headless. A node overrides Node::draw to add passes of its own before or after its base's.
-// The commands hold their texture and program state until the next render or clear(); owner
-// pointers are for comparison only.
+// Every kind of node that shows something adds commands: textured quads (sprites, widget images,
+// tiles, particles), filled rectangles and triangles (colour layers, radial timers, panels),
+// texts, and placeholders for pictures whose file is missing. A backend (engine/window) turns the
+// list into pixels, in list order after a stable sort by global z. A node overrides Node::draw to
+// add passes of its own before or after its base's. The commands hold their texture and program
+// state until the next render or clear(); owner pointers are for comparison only.
+//
+// Opacity cascades: a node is drawn with its own opacity times its ancestors'. A node whose
+// clipsDrawing() is true (clipping panels, scroll views) clips its subtree to its rectangle; each
+// command carries the world-space clip it is drawn under.
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/TextureCache.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace eng {
 
 class Node;
+class Renderer;
 
 // GL blend factors, as a backend would pass them on.
 struct BlendFunc {
@@ -41,7 +50,41 @@ inline constexpr BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFunc::kSrcAlp
 inline constexpr BlendFunc BlendFunc::ADDITIVE{BlendFunc::kSrcAlpha, BlendFunc::kOne};
 inline constexpr BlendFunc BlendFunc::DISABLE{BlendFunc::kOne, BlendFunc::kZero};
 
-// One textured quad: the node-space rectangle it covers, the part of the texture it shows.
+enum class DrawKind : std::uint8_t {
+    Texture,      // the texture rect of the texture over the quad
+    Solid,        // the quad filled with the colour
+    Placeholder,  // a missing picture (DrawExtra::text holds its path) in the quad
+    Text,         // DrawExtra's text laid out in the quad
+    Triangles,    // DrawExtra::vertices (node space), textured when a texture is set
+};
+
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+
+// What a command needs beyond a quad; shared, so copying commands stays cheap.
+struct DrawExtra {
+    struct Vertex {
+        Vec2 position;  // node space
+        Vec2 uv;        // texture pixels, y down from the image's top
+    };
+    std::string text;          // Text: the string; Placeholder: the missing file's path
+    std::string fontName;      // Text
+    float fontSize = 20.f;     // Text: design pixels
+    TextAlign hAlign = TextAlign::Left;
+    int vAlign = 0;            // Text: -1 bottom, 0 centre, 1 top
+    bool wrap = false;         // Text: break lines at the quad's width
+    std::vector<Vertex> vertices;  // Triangles: three per triangle
+};
+
+// A text run for Renderer::addText.
+[[nodiscard]] std::shared_ptr<const DrawExtra> makeTextRun(const std::string& text, const std::string& fontName,
+                                                           float fontSize, TextAlign hAlign, int vAlign, bool wrap);
+
+// The glyphs of an atlas label from its character map (cells of itemSize, left to right, top to
+// bottom, the first cell showing startChar), one quad each, laid out from the node's left edge.
+void addAtlasGlyphs(Renderer& renderer, const Node& node, const AffineTransform& transform, std::uint32_t flags,
+                    Texture* charMap, const std::string& text, Size itemSize, int startChar);
+
+// One drawing step: the node-space rectangle it covers, the part of the texture it shows.
 class QuadCommand {
 public:
     // programState: the GLProgramState to draw with (nullptr: the default program).
@@ -59,6 +102,19 @@ public:
     // The node that was drawing when the command was added (set by the renderer).
     [[nodiscard]] const Node* getOwner() const { return m_owner; }
 
+    // Colour and alpha the picture is multiplied with (a fill's colour).
+    void setColor(Color4B c) { m_color = c; }
+    [[nodiscard]] Color4B getColor() const { return m_color; }
+    void setKind(DrawKind k) { m_kind = k; }
+    [[nodiscard]] DrawKind getKind() const { return m_kind; }
+    void setFlipped(bool x, bool y) { m_flipX = x; m_flipY = y; }
+    [[nodiscard]] bool isFlippedX() const { return m_flipX; }
+    [[nodiscard]] bool isFlippedY() const { return m_flipY; }
+    void setExtra(std::shared_ptr<const DrawExtra> extra) { m_extra = std::move(extra); }
+    [[nodiscard]] const DrawExtra* getExtra() const { return m_extra.get(); }
+    // The world-space rectangle the command is clipped to (set by the renderer).
+    [[nodiscard]] const std::optional<Rect>& getClip() const { return m_clip; }
+
 private:
     friend class Renderer;
     float m_globalZ = 0.f;
@@ -70,6 +126,12 @@ private:
     AffineTransform m_transform;
     std::uint32_t m_flags = 0;
     const Node* m_owner = nullptr;
+    Color4B m_color;
+    DrawKind m_kind = DrawKind::Texture;
+    bool m_flipX = false;
+    bool m_flipY = false;
+    std::shared_ptr<const DrawExtra> m_extra;
+    std::optional<Rect> m_clip;
 };
 
 class Renderer {
@@ -91,9 +153,31 @@ public:
     [[nodiscard]] const std::vector<QuadCommand>& getCommands() const { return m_commands; }
     void clear() { m_commands.clear(); }
 
+    // The opacity the node being drawn shows with: its own times its ancestors' (0..255).
+    [[nodiscard]] std::uint8_t getDisplayedOpacity() const { return m_opacity; }
+    // The node's colour with its displayed opacity.
+    [[nodiscard]] Color4B displayedColor(const Node& node) const;
+
+    // Helpers for draw code; each is a no-op for an empty rectangle or one outside the view.
+    // A picture: its texture when loaded, otherwise a placeholder named after path (nothing when
+    // path is empty too). texRect is in texture pixels (the whole texture when empty); shade
+    // multiplies the node's colour (a held button's darker look).
+    void addPicture(const Node& node, const AffineTransform& transform, std::uint32_t flags, const Rect& quad,
+                    Texture* texture, const std::string& path, const Rect& texRect = {},
+                    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED, Color3B shade = Color3B::WHITE);
+    void addSolid(const Node& node, const AffineTransform& transform, std::uint32_t flags, const Rect& quad,
+                  Color4B color);
+    void addText(const Node& node, const AffineTransform& transform, std::uint32_t flags, const Rect& quad,
+                 std::shared_ptr<const DrawExtra> text, Color4B color);
+    void addTriangles(const Node& node, const AffineTransform& transform, std::uint32_t flags,
+                      std::shared_ptr<const DrawExtra> triangles, Texture* texture, Color4B color,
+                      BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED);
+
 private:
-    void visit(Node* node, const AffineTransform& parentToWorld);
+    void visit(Node* node, const AffineTransform& parentToWorld, std::uint8_t parentOpacity);
     std::vector<QuadCommand> m_commands;
+    std::uint8_t m_opacity = 255;
+    std::optional<Rect> m_clip;
     std::optional<Rect> m_view;
     std::optional<Rect> m_lastView;  // the view of the last render
     bool m_viewChanged = false;      // during a render

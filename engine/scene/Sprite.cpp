@@ -51,12 +51,18 @@ void Sprite::copyPropertiesFrom(const Node& source) {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) {
-    if (!m_texture) return;
     const Size size = getContentSize();
+    if (!m_texture) {
+        // A missing picture that was given a size (by a layout or the code) shows a placeholder.
+        renderer.addPicture(*this, transform, flags, {0.f, 0.f, size.width, size.height}, nullptr, m_texturePath);
+        return;
+    }
     if (!renderer.isVisibleInView(transform, size)) return;
     QuadCommand quad;
     quad.init(getGlobalZOrder(), m_texture.get(), getProgramState(), m_blend, {0.f, 0.f, size.width, size.height},
               m_textureRect, transform, flags);
+    quad.setColor(renderer.displayedColor(*this));
+    quad.setFlipped(m_flippedX, m_flippedY);
     renderer.addCommand(quad);
 }
 

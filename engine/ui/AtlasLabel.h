@@ -19,6 +19,7 @@ public:
     [[nodiscard]] int getItemWidth() const { return m_itemWidth; }
     [[nodiscard]] int getItemHeight() const { return m_itemHeight; }
     [[nodiscard]] int getStartChar() const { return m_startChar; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     AtlasLabel() = default;

@@ -38,6 +38,7 @@ public:
     [[nodiscard]] const std::string& getTitleFontName() const { return m_titleFont; }
 
     [[nodiscard]] const char* getDescription() const override { return "Button"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
     bool init() override;
 
 protected:

@@ -21,6 +21,7 @@ public:
     [[nodiscard]] bool isUnifySizeEnabled() const { return m_keepSize; }
 
     [[nodiscard]] const char* getDescription() const override { return "ImageView"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     ImageView() = default;

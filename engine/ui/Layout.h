@@ -19,6 +19,8 @@ public:
     [[nodiscard]] bool isClippingEnabled() const { return m_clipping; }
 
     [[nodiscard]] const char* getDescription() const override { return "Layout"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
+    [[nodiscard]] bool clipsDrawing() const override { return m_clipping; }
 
 protected:
     Layout() = default;

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] Direction getDirection() const { return m_direction; }
 
     [[nodiscard]] const char* getDescription() const override { return "LoadingBar"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     LoadingBar() = default;

@@ -34,6 +34,7 @@ public:
     [[nodiscard]] TextHAlignment getTextHorizontalAlignment() const { return m_hAlign; }
 
     [[nodiscard]] const char* getDescription() const override { return "Text"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     Text() = default;

@@ -22,6 +22,7 @@ public:
     [[nodiscard]] char getStartChar() const { return m_startChar; }
 
     [[nodiscard]] const char* getDescription() const override { return "TextAtlas"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     TextAtlas() = default;

@@ -18,6 +18,7 @@ public:
     [[nodiscard]] const std::string& getString() const { return m_text; }
 
     [[nodiscard]] const char* getDescription() const override { return "TextBMFont"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     TextBMFont() = default;

@@ -41,6 +41,7 @@ public:
     void addEventListener(EventCallback fn) { m_event = std::move(fn); }
 
     [[nodiscard]] const char* getDescription() const override { return "TextField"; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     TextField() = default;

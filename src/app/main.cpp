@@ -5,11 +5,16 @@
 #include "app/AppDelegate.h"
 #include "core/ClientLogic.h"
 #include "core/Singleton.h"
+#include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessHost.h"
+#ifdef VARNO_HAS_WINDOW
+#include "engine/window/SdlCanvas.h"
+#endif
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -43,10 +48,17 @@ int main(int argc, char** argv) {
     int code = 2;
     {
         eng::HeadlessHost host(parsed.options);
+#ifdef VARNO_HAS_WINDOW
+        // Screenshots of a headless run: the same renderer into an off-screen surface.
+        std::unique_ptr<eng::OffscreenCanvas> shots;
+        host.setShotHandler([&shots](const std::string& path) {
+            if (!shots) shots = std::make_unique<eng::OffscreenCanvas>(eng::Director::getInstance().getWinSize());
+            return shots->shot(path);
+        });
+#endif
         if (!host.setUp()) {
             std::fprintf(stderr, "varno: %s\n", host.error().c_str());
         } else {
-            if (!parsed.options.headless) std::fprintf(stderr, "varno: no window backend yet, running headless\n");
             AppDelegate app;  // outlives the run; the host does not own it
             code = host.run(&app);
             std::fprintf(stderr, "varno: %llu frames run, game state %d\n",
@@ -55,6 +67,9 @@ int main(int argc, char** argv) {
             // Game singletons hold nodes and listeners: they go before the engine.
             destroyAllSingletons();
         }
+#ifdef VARNO_HAS_WINDOW
+        shots.reset();
+#endif
     }
     eng::shutDownEngine();
     return code;

@@ -13,7 +13,7 @@
 #include "data/Proving.h"
 #include "data/Tower.h"
 #include "data/VIT.h"
-#include "rules/RulesSend.h"
+#include "rules/RulesSupport.h"
 
 using rules::rowOf;
 using rules::send;

@@ -11,7 +11,7 @@
 #include "data/Chapter.h"
 #include "data/Pet.h"
 #include "data/VIT.h"
-#include "rules/RulesSend.h"
+#include "rules/RulesSupport.h"
 
 using rules::rowOf;
 using rules::send;

@@ -10,7 +10,7 @@
 #include "data/Dialog.h"
 #include "data/Plot.h"
 #include "data/PlotMission.h"
-#include "rules/RulesSend.h"
+#include "rules/RulesSupport.h"
 
 #include <functional>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "data/Account.h"
 #include "data/VIT.h"
-#include "rules/RulesSend.h"
+#include "rules/RulesSupport.h"
 
 using rules::send;
 using rules::sendTime;

@@ -115,6 +115,10 @@ protected:
         writeTable("dialog/dialog7_group.json", kDialogGroup);
         writeTable("dialog/dialog7_seg.json", kDialogSeg);
         writeTable("dialog/dialog7_line.json", kDialogLine);
+        loadStoryModels();
+    }
+
+    void loadStoryModels() {
         SystemLogic* rules = Singleton<SystemLogic>::instance();
         rules->arrangeLoad();
         rules->loadAccount();
@@ -335,4 +339,55 @@ TEST_F(StoryRulesTest, AReportForAnUnknownMissionChangesNoMap) {
     request(L2EMessage{.id = 115});
     EXPECT_EQ(missions()->getMissionDataMap().size(), sizeBefore);
     EXPECT_EQ(missions()->getMissionMap().count(99), 0u);
+}
+
+TEST_F(StoryRulesTest, TheSampleStoryRunsFromTheFirstMissionToTheChainedDialogueOfTheFirstVictory) {
+    loadStoryModels();  // the sample tables
+    const auto tapThrough = [this](int missionId) {
+        // Taps until the dialogue is over; at most a few lines in the sample.
+        for (int tap = 0; tap < 10 && m_sent.count(128) == 0; ++tap) request(L2EMessage{.id = 115});
+        EXPECT_EQ(m_sent.count(128), 1) << missionId;
+    };
+
+    // Mission 1: the stage list opens, the finger step is reported.
+    layerOpened(3);
+    EXPECT_EQ(m_sent.l2eIds(), std::vector<int>{125});
+    stepDone(1);
+    EXPECT_EQ(missionState(2), 1);
+
+    // Mission 2 in the battle scene: the monsters held and the elder added together, then his
+    // dialogue, then he leaves as the waves are released.
+    m_sent.clear();
+    std::size_t before = m_forwards.size();
+    layerOpened(5);
+    battleReportsMonsterStep(2, before);
+    EXPECT_EQ(m_sent.l2eIds(), std::vector<int>{130});
+    EXPECT_EQ(m_sent.last<__L2E_ADD_NPC>(130).armature, "npc_elder");
+    stepDone(2);  // the figure is in place
+    EXPECT_EQ(m_sent.count(126), 1);
+    m_sent.clear();
+    before = m_forwards.size();
+    tapThrough(2);
+    battleReportsMonsterStep(2, before);
+    stepDone(2);  // the figure has left
+    EXPECT_EQ(m_sent.count(131), 1);
+    EXPECT_EQ(m_sent.count(129), 1);
+    EXPECT_EQ(missionState(3), 1);
+
+    // Mission 3: the first stage won; its dialogue, then the chained one before mission 4 opens.
+    m_sent.clear();
+    Singleton<GameCore>::instance()->setStageId(1001);
+    request(L2EMessage{.id = 111});
+    EXPECT_EQ(m_sent.l2eIds(), std::vector<int>{126});
+    m_sent.clear();
+    tapThrough(3);
+    EXPECT_EQ(m_sent.count(129), 1);
+    EXPECT_EQ(m_sent.last<__L2E_SHOW_DIALOG>(126).text,
+              "Your companions wait for you in the pet house. Go and see them.");
+    EXPECT_EQ(missionState(3), 4);
+    m_sent.clear();
+    tapThrough(3);
+    EXPECT_EQ(m_sent.count(129), 1);
+    EXPECT_EQ(missionState(3), 0);
+    EXPECT_EQ(missionState(4), 1);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -165,7 +166,8 @@ Node* Node::getChildByPath(std::string_view path) const {
     while (cur) {
         std::size_t slash = path.find('/');
         std::string_view seg = path.substr(0, slash);
-        cur = cur->getContentChildByName(seg);
+        int tag = 0;
+        cur = parseTagSegment(seg, &tag) ? cur->getContentChildByTag(tag) : cur->getContentChildByName(seg);
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
@@ -177,18 +179,31 @@ Node* Node::findVisibleByPath(std::string_view path) const {
     std::size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    int firstTag = 0;
+    const bool byTag = parseTagSegment(first, &firstTag);
     // Pre-order walk, draw order among siblings.
     std::vector<const Node*> stack{this};
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
-        if (n->m_name == first) {
+        if (byTag ? n->m_tag == firstTag : n->m_name == first) {
             const Node* hit = rest.empty() ? n : n->getChildByPath(rest);
             if (hit && hit->isVisibleInTree()) return const_cast<Node*>(hit);
         }
         for (auto it = n->m_children.rbegin(); it != n->m_children.rend(); ++it) stack.push_back(*it);
     }
     return nullptr;
+}
+
+bool Node::parseTagSegment(std::string_view segment, int* tag) {
+    if (segment.size() < 2 || segment[0] != '#') return false;
+    int value = 0;
+    const char* begin = segment.data() + 1;
+    const char* end = segment.data() + segment.size();
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end) return false;
+    *tag = value;
+    return true;
 }
 
 Scene* Node::getScene() const {

@@ -60,13 +60,17 @@ public:
     [[nodiscard]] virtual Node* getContentChildByName(std::string_view name) const { return getChildByName(name); }
     [[nodiscard]] virtual Node* getContentChildByTag(int tag) const { return getChildByTag(tag); }
     // "a/b/c": each segment a content child (getContentChildByName) of the previous node, so a
-    // path walks into scroll and list views. nullptr when any step misses.
+    // path walks into scroll and list views; a segment "#N" is the content child tagged N
+    // (rows, cards, slots), as in timeline targets. nullptr when any step misses.
     [[nodiscard]] Node* getChildByPath(std::string_view path) const;
     template <typename T>
     [[nodiscard]] T* getChildByPath(std::string_view path) const { return dynamic_cast<T*>(getChildByPath(path)); }
     // The first node of this subtree (pre-order, this node included) named like the path's first
     // segment whose path resolves to a node visible on screen (itself and every ancestor visible).
+    // A first segment "#N" matches nodes tagged N.
     [[nodiscard]] Node* findVisibleByPath(std::string_view path) const;
+    // "#N" with N an integer: true and the tag; anything else is a name.
+    static bool parseTagSegment(std::string_view segment, int* tag);
 
     [[nodiscard]] Node* getParent() const { return m_parent; }
     // In draw order. Do not add or remove children of this node while walking it; copy first.

@@ -20,10 +20,11 @@ Node* resolve(Node* root, const std::string& path) {
         auto slash = path.find('/', start);
         std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!seg.empty()) {
-            if (seg[0] == '#') {
-                char* end = nullptr;
-                long tag = std::strtol(seg.c_str() + 1, &end, 10);
-                n = (end && *end == '\0' && seg.size() > 1) ? n->getContentChildByTag(static_cast<int>(tag)) : nullptr;
+            int tag = 0;
+            if (Node::parseTagSegment(seg, &tag)) {
+                n = n->getContentChildByTag(tag);
+            } else if (seg[0] == '#') {
+                n = nullptr;
             } else {
                 n = n->getContentChildByName(seg);
             }

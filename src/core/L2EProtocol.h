@@ -793,3 +793,17 @@ struct __L2E_UPDATE_COMBO {
     std::int32_t span = 0;      // to the next threshold
     std::int32_t bonus = 0;     // of the reached threshold
 };
+
+// ---- castle: job and name ----
+
+// L2E 134 "CHANGE_JOB".
+struct __L2E_CHANGE_JOB {
+    std::int32_t id = 134;
+    std::string headIcon;  // "head_icon" of the current job's row after the request
+};
+
+// L2E 136 "UPDATE_NAME".
+struct __L2E_UPDATE_NAME {
+    std::int32_t id = 136;
+    std::string name;  // the player name read back from the account
+};

@@ -109,6 +109,37 @@ TEST_F(NodeTest, FindVisibleByPathSkipsHiddenBranches) {
     EXPECT_EQ(root->findVisibleByPath("nothing"), nullptr);
 }
 
+TEST_F(NodeTest, PathSegmentsOfTheFormHashNPickTheChildTaggedN) {
+    Node* root = Node::create();
+    Node* strip = Node::create();
+    root->addChild(strip, 0, "chapter_scroll");
+    Node* card2 = Node::create();
+    Node* card3 = Node::create();
+    strip->addChild(card2, 0, 2);
+    strip->addChild(card3, 0, 3);
+    Node* enter3 = Node::create();
+    card3->addChild(enter3, 0, "enter_button");
+    Node* hash = Node::create();
+    strip->addChild(hash, 0, "#x");  // not a number: a plain name
+
+    struct Case {
+        const char* path;
+        Node* expected;
+    };
+    const Case cases[] = {
+        {"chapter_scroll/#3/enter_button", enter3}, {"chapter_scroll/#2", card2},
+        {"chapter_scroll/#4", nullptr},            {"chapter_scroll/#", nullptr},
+        {"chapter_scroll/#3x", nullptr},           {"chapter_scroll/#x", hash},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(root->getChildByPath(c.path), c.expected) << c.path;
+        EXPECT_EQ(root->findVisibleByPath(c.path), c.expected) << c.path;
+    }
+    EXPECT_EQ(root->findVisibleByPath("#3/enter_button"), enter3) << "a first segment matches by tag too";
+    card3->setVisible(false);
+    EXPECT_EQ(root->findVisibleByPath("chapter_scroll/#3/enter_button"), nullptr);
+}
+
 TEST_F(NodeTest, RemovalVariantsAndTheRemovedNodeLivesUntilTheFrameEnds) {
     Scene* s = scene();
     Probe* a = Probe::create(&journal, "a");

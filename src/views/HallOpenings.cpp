@@ -1,0 +1,54 @@
+#include "views/HallOpenings.h"
+
+#include "core/L2EProtocol.h"
+
+// One row per screen, each under its own comment line, so rows change apart.
+const std::vector<HallOpening>& hallOpenings() {
+    static const std::vector<HallOpening> rows = {
+        // campaign chapters
+        {"SHOW_BATTLE_CHAPTERS", nullptr},
+        // chapter stages
+        {"SHOW_CHAPTER", nullptr},
+        // stage card
+        {"SHOW_STAGE", nullptr},
+        // abyss
+        {"SHOW_HALL_ABYSS", nullptr},
+        // hero and equipment
+        {"SHOW_HALL_HERO", nullptr},
+        // castle
+        {"SHOW_HALL_CASTLE", nullptr},
+        // pets
+        {"SHOW_HALL_PET", nullptr},
+        // pet work offers
+        {"SHOW_HALL_PET_OFFER", nullptr},
+        // holy swords
+        {"SHOW_HALL_HOLY_SWORD", nullptr},
+        // arms
+        {"SHOW_HALL_ARMS", nullptr},
+        // tower
+        {"SHOW_HALL_TOWER", nullptr},
+        // arena
+        {"SHOW_HALL_ARENA", nullptr},
+        // arena match: only with result (word 1) 0; the opener also sets HallScene::autoPopLayerId = 0
+        {"ARENA_START_MATCH_OPP", nullptr},
+        // proving ground
+        {"SHOW_HALL_PROV", nullptr},
+        // lucky draw
+        {"SHOW_HALL_LUCKY", nullptr},
+        // shop
+        {"SHOW_HALL_SHOP", nullptr},
+        // package detail
+        {"SHOW_PACKAGE_DEATIL", nullptr},
+        // novice package
+        {"SHOW_HALL_NOVICE", nullptr},
+        // discount
+        {"SHOW_HALL_DISCOUNT", nullptr},
+        // campaign (filled by its everyday handler, not setupView)
+        {"SHOW_HALL_EVERYDAY", nullptr},
+        // VIP
+        {"SHOW_HALL_VIP", nullptr},
+        // story dialogue box; the opener also sets HallScene::autoPopLayerId = 0
+        {"SHOW_DIALOG", nullptr},
+    };
+    return rows;
+}

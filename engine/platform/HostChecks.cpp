@@ -44,7 +44,7 @@ std::string checkSaveFolder(const std::string& dir) {
     fs::create_directories(dir, ec);
     if (ec) return where + "cannot be created: " + ec.message();
     if (std::string problem = folderProblem(dir); !problem.empty()) return where + problem;
-    const std::string probe = (fs::path(dir) / (".write-probe" + std::to_string(::getpid()))).string();
+    const std::string probe = (fs::path(dir) / (".write-probe.tmp" + std::to_string(::getpid()))).string();
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return where + "cannot be written: " + std::strerror(errno);
     const bool written = ::write(fd, "ok", 2) == 2;

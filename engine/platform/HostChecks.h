@@ -8,7 +8,8 @@ namespace eng {
 
 [[nodiscard]] std::string checkResourceFolder(const std::string& dir);
 [[nodiscard]] std::string checkScriptFile(const std::string& path);
-// Creates the folder when missing, then writes and removes a probe file in it.
+// Creates the folder when missing, then writes and removes a probe file in it (named like a
+// temporary file, so a run killed meanwhile leaves nothing the next start does not remove).
 [[nodiscard]] std::string checkSaveFolder(const std::string& dir);
 
 } // namespace eng

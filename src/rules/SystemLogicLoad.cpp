@@ -84,6 +84,9 @@ void SystemLogic::arrangeLoad() {
     m_shop = Singleton<Shop>::instance();
     m_vip = Singleton<VIP>::instance();
 
+    // A loading entered again before the last one finished starts over instead of queueing a
+    // second set of steps behind the first.
+    Load::onLoadFinish();
     addStep(&SystemLogic::loadVIP);
     addStep(&SystemLogic::loadShop);
     addStep(&SystemLogic::loadLucky);

@@ -61,6 +61,18 @@ TEST_F(RulesTest, LoadingRunsSeventeenStepsThenEntersTheHallOnTheEighteenthCall)
     EXPECT_EQ(rules->stepCount(), 0);
 }
 
+TEST_F(RulesTest, ALoadingEnteredAgainMidwayStartsOverWithOneSetOfSteps) {
+    SystemLogic* rules = Singleton<SystemLogic>::instance();
+    rules->arrangeLoad();
+    for (int frame = 0; frame < 5; ++frame) rules->load();
+    rules->arrangeLoad();  // the loading state entered again (login, then loading) before the end
+    EXPECT_EQ(rules->stepCount(), 17);
+    EXPECT_EQ(rules->cursor(), 0);
+    for (int frame = 0; frame < 17; ++frame) rules->load();
+    rules->load();
+    EXPECT_EQ(Singleton<ClientLogic>::instance()->getCurrState(), GAME_STATE_HALL);
+}
+
 TEST_F(RulesTest, FirstRunBonusesReachTheAccountOnceAndNotOnTheNextLaunch) {
     loadAllModels();
     const Equip* equip = Singleton<Equip>::instance();

@@ -219,17 +219,4 @@ void ChapterLogic::openStarBox(__E2L_UPDATE_ONE_VALUE msg) {
     send(&opened);
 }
 
-// Tower and arena starts arrive with their own features; each empty one is marked.
 
-void ChapterLogic::showTower() {}  // not built yet
-void ChapterLogic::showTowerSweep() {}  // not built yet
-void ChapterLogic::startTowerSweep() {}  // not built yet
-void ChapterLogic::startTower() {}  // not built yet
-void ChapterLogic::resetTower() {}  // not built yet
-void ChapterLogic::towerTakeReward() {}  // not built yet
-void ChapterLogic::speedupTowerSweep() {}  // not built yet
-void ChapterLogic::getTowerSweepCD() {}  // not built yet
-void ChapterLogic::completeTowerSweep() {}  // not built yet
-void ChapterLogic::refreshTowerReset() {}  // not built yet
-void ChapterLogic::updateTowerSweepCD(__T2L_COMMON /*msg*/) {}  // not built yet
-void ChapterLogic::startArenaFight() {}  // not built yet

@@ -37,6 +37,12 @@ void FileUtils::destroyInstance() { slot().reset(); }
 void FileUtils::setResourceRoot(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
     m_resourceRoot = std::move(dir);
+    ++m_resourceGeneration;
+}
+
+void FileUtils::touchResources() const {
+    // The queued save files are written every frame and are no pictures or tables.
+    if (!m_flushing) ++m_resourceGeneration;
 }
 
 void FileUtils::setWritablePath(std::string dir) {
@@ -93,6 +99,7 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
 bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) const {
     if (path.empty()) return false;
     dropPending(path);  // this write is newer than anything queued
+    touchResources();
     if (m_failWrites > 0) {
         --m_failWrites;
         log("FileUtils: write of %s failed", path.c_str());
@@ -195,6 +202,7 @@ int FileUtils::removeStrayTempFiles(const std::string& dir) const {
 bool FileUtils::removeFile(const std::string& path) const {
     const bool queued = findPending(path) != nullptr;
     dropPending(path);
+    touchResources();
     std::error_code ec;
     return fs::remove(path, ec) || queued;
 }
@@ -231,7 +239,9 @@ bool FileUtils::writePending() {
     std::vector<std::pair<std::string, std::string>> batch;
     batch.swap(m_pending);
     bool ok = true;
+    m_flushing = true;
     for (const auto& [path, text] : batch) ok = writeStringToFile(text, path) && ok;
+    m_flushing = false;
     return ok;
 }
 

@@ -60,7 +60,15 @@ public:
     [[nodiscard]] bool hasPendingWrites() const { return !m_pending.empty(); }
     [[nodiscard]] bool isWritePending(const std::string& path) const { return findPending(path) != nullptr; }
 
-    void setReadHook(ReadHook hook) { m_readHook = std::move(hook); }
+    void setReadHook(ReadHook hook) {
+        m_readHook = std::move(hook);
+        ++m_resourceGeneration;
+    }
+
+    // Moves on whenever what a resource name resolves to may have changed: a new resource root
+    // or read hook, a direct write or a removal (not the queued save writes). Caches that remember a
+    // missing file keep that only for the same generation.
+    [[nodiscard]] std::uint64_t resourceGeneration() const { return m_resourceGeneration; }
 
     // Tests: make the next N writes fail as a full disk would.
     void failNextWrites(int count) { m_failWrites = count; }
@@ -81,6 +89,9 @@ private:
     ReadHook m_readHook;
     mutable int m_failWrites = 0;
     mutable std::optional<WriteStep> m_failStep;
+    mutable std::uint64_t m_resourceGeneration = 0;
+    bool m_flushing = false;
+    void touchResources() const;
 };
 
 // Writes every queued save file once, in the order first queued (the director calls it at the

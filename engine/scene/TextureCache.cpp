@@ -65,12 +65,19 @@ void TextureCache::destroyInstance() { slot().reset(); }
 
 Texture* TextureCache::addImage(const std::string& path) {
     if (auto it = m_textures.find(path); it != m_textures.end()) return it->second.get();
+    auto& files = FileUtils::getInstance();
+    const std::uint64_t generation = files.resourceGeneration();
+    if (auto miss = m_misses.find(path); miss != m_misses.end()) {
+        if (miss->second == generation) return nullptr;
+        m_misses.erase(miss);
+    }
     std::optional<Size> size;
     if (!path.empty()) {
         FileUtils::Bytes bytes;
-        if (FileUtils::getInstance().readFile(path, bytes)) size = readImageSize(bytes);
+        if (files.readFile(path, bytes)) size = readImageSize(bytes);
     }
     if (!size) {
+        m_misses[path] = generation;
         if (!m_reportedMissing[path]) {
             m_reportedMissing[path] = true;
             log("TextureCache: cannot load image '%s'", path.c_str());
@@ -97,6 +104,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_misses.clear();
+}
 
 } // namespace eng

@@ -5,9 +5,11 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -33,8 +35,11 @@ public:
     static void destroyInstance();
 
     // The cached texture, loaded on first use. A missing or unreadable image gives nullptr and
-    // one log line "TextureCache: cannot load image '<path>'" (once per path).
+    // one log line "TextureCache: cannot load image '<path>'" (once per path). The miss is
+    // remembered, so screens that ask again do not look again, until the resources change
+    // (FileUtils::resourceGeneration) or forgetMisses().
     Texture* addImage(const std::string& path);
+    void forgetMisses() { m_misses.clear(); }
     [[nodiscard]] Texture* getTextureForKey(const std::string& path) const;
     // Drops every texture held only by the cache.
     void removeUnusedTextures();
@@ -45,6 +50,7 @@ private:
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture>> m_textures;
     std::map<std::string, bool> m_reportedMissing;
+    std::unordered_map<std::string, std::uint64_t> m_misses;  // path -> resource generation of the miss
 };
 
 } // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/testing/EngineFixture.h"
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -80,3 +81,30 @@ TEST_F(SpriteTest, SizeComesFromTheFileAndAMissingFileGivesAnEmptySprite) {
 }
 
 } // namespace
+
+// A missing picture is looked up once: a file that appears behind the engine's back is not seen
+// until the resources change (a new root, or a write through the files).
+TEST_F(SpriteTest, AMissingPictureIsLookedUpOnceUntilTheResourcesChange) {
+    auto& files = FileUtils::getInstance();
+    files.setResourceRoot(writableDir().string());
+    auto& cache = TextureCache::getInstance();
+    EXPECT_EQ(cache.addImage("late.png"), nullptr);
+    {
+        std::ofstream out(writableDir() / "late.png", std::ios::binary);
+        const auto png = pngHeader(8, 4);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    EXPECT_EQ(cache.addImage("late.png"), nullptr) << "the miss is remembered";
+    files.queueWrite("{}", files.getWritablePath() + "account.json");
+    flushPendingWrites();
+    EXPECT_EQ(cache.addImage("late.png"), nullptr) << "save writes are no resource change";
+
+    files.setResourceRoot(writableDir().string());
+    ASSERT_NE(cache.addImage("late.png"), nullptr);
+    EXPECT_EQ(cache.addImage("late.png")->getSize(), Size(8.f, 4.f));
+
+    EXPECT_EQ(cache.addImage("later.png"), nullptr);
+    ASSERT_TRUE(files.writeDataToFile(pngHeader(2, 2), (writableDir() / "later.png").string()));
+    EXPECT_NE(cache.addImage("later.png"), nullptr) << "a write through the files is seen";
+    EXPECT_EQ(logCount("TextureCache: cannot load image 'late.png'"), 1u);
+}

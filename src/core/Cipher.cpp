@@ -86,14 +86,14 @@ constexpr Tables T = makeTables();
 static_assert(T.fsb[0x00] == 0x63 && T.fsb[0x53] == 0xed && T.rsb[0x63] == 0x00, "S-box of FIPS-197");
 
 inline std::uint32_t load32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return __builtin_bswap32(v);  // big-endian words, one load and one swap
 }
 
 inline void store32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
+    v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
 }
 
 inline std::uint32_t subWord(std::uint32_t w) {
@@ -108,6 +108,25 @@ inline std::uint32_t invMixWord(std::uint32_t w) {
 }
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+
+constexpr std::uint8_t decodeValue(unsigned char c) {
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    if (c == '=') return 64;
+    // Outside the alphabet the values are meaningless on purpose: the JSON parse fails later.
+    if (c < ':') return static_cast<std::uint8_t>(c + 4);
+    if (c <= 'Z') return static_cast<std::uint8_t>(c - 65);
+    if (c <= 'z') return static_cast<std::uint8_t>(c - 71);
+    return 64;
+}
+
+constexpr std::array<std::uint8_t, 256> makeDecodeTable() {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned c = 0; c < 256; ++c) t[c] = decodeValue(static_cast<unsigned char>(c));
+    return t;
+}
+
+constexpr std::array<std::uint8_t, 256> kDecodeTable = makeDecodeTable();
 
 } // namespace
 
@@ -139,11 +158,16 @@ int aes_set_key(aes_context* ctx, const std::uint8_t* key, int nbits) {
     return 0;
 }
 
-void aes_encrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint8_t output[16]) {
-    const std::uint32_t* rk = ctx->erk;
+namespace {
+
+// One block with the round count fixed at compile time, so the rounds unroll and the round keys
+// stay in registers' reach; the four T-tables are 4 KiB each, warm in the L1 cache.
+template <int NR>
+inline void encryptBlock(const std::uint32_t* rk, const std::uint8_t* input, std::uint8_t* output) {
     std::uint32_t x0 = load32(input) ^ rk[0], x1 = load32(input + 4) ^ rk[1];
     std::uint32_t x2 = load32(input + 8) ^ rk[2], x3 = load32(input + 12) ^ rk[3];
-    for (int r = 1; r < ctx->nr; ++r) {
+#pragma GCC unroll 14
+    for (int r = 1; r < NR; ++r) {
         rk += 4;
         const std::uint32_t y0 = T.ft0[x0 >> 24] ^ T.ft1[(x1 >> 16) & 255] ^ T.ft2[(x2 >> 8) & 255] ^ T.ft3[x3 & 255] ^ rk[0];
         const std::uint32_t y1 = T.ft0[x1 >> 24] ^ T.ft1[(x2 >> 16) & 255] ^ T.ft2[(x3 >> 8) & 255] ^ T.ft3[x0 & 255] ^ rk[1];
@@ -161,6 +185,63 @@ void aes_encrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint
     const std::uint32_t y2 = last(x2, x3, x0, x1) ^ rk[2];
     const std::uint32_t y3 = last(x3, x0, x1, x2) ^ rk[3];
     store32(output, y0); store32(output + 4, y1); store32(output + 8, y2); store32(output + 12, y3);
+}
+
+// Two independent blocks side by side (ECB allows it): the table loads of one overlap the
+// other's, which a single block's chain of rounds cannot do.
+template <int NR>
+inline void encryptTwoBlocks(const std::uint32_t* rk, const std::uint8_t* input, std::uint8_t* output) {
+    std::uint32_t a0 = load32(input) ^ rk[0], a1 = load32(input + 4) ^ rk[1];
+    std::uint32_t a2 = load32(input + 8) ^ rk[2], a3 = load32(input + 12) ^ rk[3];
+    std::uint32_t b0 = load32(input + 16) ^ rk[0], b1 = load32(input + 20) ^ rk[1];
+    std::uint32_t b2 = load32(input + 24) ^ rk[2], b3 = load32(input + 28) ^ rk[3];
+    auto round = [](std::uint32_t w, std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t k) {
+        return T.ft0[w >> 24] ^ T.ft1[(x >> 16) & 255] ^ T.ft2[(y >> 8) & 255] ^ T.ft3[z & 255] ^ k;
+    };
+#pragma GCC unroll 14
+    for (int r = 1; r < NR; ++r) {
+        rk += 4;
+        const std::uint32_t c0 = round(a0, a1, a2, a3, rk[0]), d0 = round(b0, b1, b2, b3, rk[0]);
+        const std::uint32_t c1 = round(a1, a2, a3, a0, rk[1]), d1 = round(b1, b2, b3, b0, rk[1]);
+        const std::uint32_t c2 = round(a2, a3, a0, a1, rk[2]), d2 = round(b2, b3, b0, b1, rk[2]);
+        const std::uint32_t c3 = round(a3, a0, a1, a2, rk[3]), d3 = round(b3, b0, b1, b2, rk[3]);
+        a0 = c0; a1 = c1; a2 = c2; a3 = c3;
+        b0 = d0; b1 = d1; b2 = d2; b3 = d3;
+    }
+    rk += 4;
+    auto last = [](std::uint32_t w, std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t k) {
+        return ((std::uint32_t(T.fsb[w >> 24]) << 24) | (std::uint32_t(T.fsb[(x >> 16) & 255]) << 16) |
+                (std::uint32_t(T.fsb[(y >> 8) & 255]) << 8) | T.fsb[z & 255]) ^ k;
+    };
+    store32(output, last(a0, a1, a2, a3, rk[0]));
+    store32(output + 4, last(a1, a2, a3, a0, rk[1]));
+    store32(output + 8, last(a2, a3, a0, a1, rk[2]));
+    store32(output + 12, last(a3, a0, a1, a2, rk[3]));
+    store32(output + 16, last(b0, b1, b2, b3, rk[0]));
+    store32(output + 20, last(b1, b2, b3, b0, rk[1]));
+    store32(output + 24, last(b2, b3, b0, b1, rk[2]));
+    store32(output + 28, last(b3, b0, b1, b2, rk[3]));
+}
+
+template <int NR>
+void encryptBlocks(const std::uint32_t* rk, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
+    std::size_t b = 0;
+    for (; b + 2 <= blocks; b += 2) encryptTwoBlocks<NR>(rk, in + 16 * b, out + 16 * b);
+    if (b < blocks) encryptBlock<NR>(rk, in + 16 * b, out + 16 * b);
+}
+
+} // namespace
+
+void aes_encrypt_blocks(const aes_context* ctx, const std::uint8_t* input, std::uint8_t* output, std::size_t blocks) {
+    switch (ctx->nr) {
+    case 10: encryptBlocks<10>(ctx->erk, input, output, blocks); return;
+    case 12: encryptBlocks<12>(ctx->erk, input, output, blocks); return;
+    default: encryptBlocks<14>(ctx->erk, input, output, blocks); return;
+    }
+}
+
+void aes_encrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint8_t output[16]) {
+    aes_encrypt_blocks(ctx, input, output, 1);
 }
 
 void aes_decrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint8_t output[16]) {
@@ -191,17 +272,7 @@ char Encode_GetChar(int index) {
     return (index >= 0 && index <= 64) ? kAlphabet[index] : '=';
 }
 
-std::uint8_t base64_decode_helper(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    if (c == '=') return 64;
-    // Outside the alphabet the values are meaningless on purpose: the JSON parse fails later.
-    if (c < ':') return static_cast<std::uint8_t>(c + 4);
-    if (c <= 'Z') return static_cast<std::uint8_t>(c - 65);
-    if (c <= 'z') return static_cast<std::uint8_t>(c - 71);
-    return 64;
-}
+std::uint8_t base64_decode_helper(char ch) { return kDecodeTable[static_cast<unsigned char>(ch)]; }
 
 int Base64_Encode(char* output, const std::uint8_t* input, int length) {
     int o = 0;
@@ -235,7 +306,21 @@ int Base64_Decode(std::uint8_t* output, const char* input, int length) {
     // text never makes us read past its end.
     auto ch = [&](int k) -> char { return k < length ? input[k] : '='; };
     int o = 0;
-    for (int i = 0; i < length; i += 4) {
+    int i = 0;
+    // Whole groups without "=" first, with no bounds checks; the rest as before.
+    for (; i + 4 <= length; i += 4) {
+        const char c2 = input[i + 2], c3 = input[i + 3];
+        if (c2 == '=' || c3 == '=') break;
+        const unsigned v0 = kDecodeTable[static_cast<unsigned char>(input[i])];
+        const unsigned v1 = kDecodeTable[static_cast<unsigned char>(input[i + 1])];
+        const unsigned v2 = kDecodeTable[static_cast<unsigned char>(c2)];
+        const unsigned v3 = kDecodeTable[static_cast<unsigned char>(c3)];
+        output[o] = static_cast<std::uint8_t>(((v0 << 2) | (v1 >> 4)) & 0xff);
+        output[o + 1] = static_cast<std::uint8_t>((((v1 & 15) << 4) | (v2 >> 2)) & 0xff);
+        output[o + 2] = static_cast<std::uint8_t>((((v2 & 3) << 6) | v3) & 0xff);
+        o += 3;
+    }
+    for (; i < length; i += 4) {
         const char c2 = ch(i + 2), c3 = ch(i + 3);
         const unsigned v0 = base64_decode_helper(ch(i)), v1 = base64_decode_helper(ch(i + 1));
         const unsigned v2 = base64_decode_helper(c2), v3 = base64_decode_helper(c3);
@@ -279,19 +364,68 @@ void coAesDecript(const std::string& input, std::string& output) {
     output.resize(end == std::string::npos ? 0 : end + 1);
 }
 
+namespace {
+
+// Base64 of 12 bits at a time: two alphabet characters per entry.
+struct Base64Pairs {
+    std::array<std::array<char, 2>, 4096> pair{};
+};
+
+constexpr Base64Pairs makePairs() {
+    Base64Pairs p{};
+    for (std::size_t v = 0; v < 4096; ++v) p.pair[v] = {kAlphabet[v >> 6], kAlphabet[v & 63]};
+    return p;
+}
+
+constexpr Base64Pairs kPairs = makePairs();
+
+// 3 bytes -> 4 characters.
+inline void base64Group(const std::uint8_t* in, char* out) {
+    const std::uint32_t n = (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | in[2];
+    std::memcpy(out, kPairs.pair[n >> 12].data(), 2);
+    std::memcpy(out + 2, kPairs.pair[n & 4095].data(), 2);
+}
+
+} // namespace
+
 std::string encode(const std::string& text) {
-    std::string cipher;
-    coAesEncript(text, cipher);
-    std::string out;
-    coBase64Encode(out, cipher);
+    if (text.empty()) return {};
+    const std::size_t padded = (text.size() + 15) / 16 * 16;
+    std::string out(4 * ((padded + 2) / 3), '\0');  // sized once
+    char* o = out.data();
+    const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
+    // 48 bytes (three blocks) at a time: encrypted on the stack, then 64 characters of Base64
+    // straight into the result.
+    alignas(16) std::uint8_t chunk[48];
+    std::size_t off = 0;
+    for (; off + 48 <= text.size(); off += 48) {
+        aes_encrypt_blocks(&__gAesContext, in + off, chunk, 3);
+        for (int g = 0; g < 16; ++g) base64Group(chunk + 3 * g, o + 4 * g);
+        o += 64;
+    }
+    const std::size_t rest = padded - off;  // 0, 16 or 32 bytes of the last blocks
+    if (rest > 0) {
+        std::memset(chunk, 0, sizeof chunk);
+        std::memcpy(chunk, in + off, text.size() - off);
+        aes_encrypt_blocks(&__gAesContext, chunk, chunk, rest / 16);
+        const int written = Base64_Encode(o, chunk, static_cast<int>(rest));  // pads with "="
+        o += written;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::string decode(const std::string& text) {
-    std::string cipher;
-    coBase64Decode(cipher, text);
-    std::string out;
-    coAesDecript(cipher, out);
+    if (text.empty()) return {};
+    const int n = static_cast<int>(text.size());
+    // Base64 straight into the result, then the blocks decrypted in place.
+    std::string out(static_cast<std::size_t>(3 * ((n + 3) / 4) + 1), '\0');
+    const int len = Base64_Decode(reinterpret_cast<std::uint8_t*>(out.data()), text.data(), n);
+    out.resize((static_cast<std::size_t>(len) + 15) / 16 * 16, '\0');
+    auto* p = reinterpret_cast<std::uint8_t*>(out.data());
+    for (std::size_t off = 0; off < out.size(); off += 16) aes_decrypt(&__gAesContext, p + off, p + off);
+    const std::size_t end = out.find_last_not_of('\0');
+    out.resize(end == std::string::npos ? 0 : end + 1);
     return out;
 }
 

@@ -5,6 +5,7 @@
 //
 // Index: encode/decode (what the models call), coAesSetKey (start-up), the AES layer
 // (aes_context, aes_set_key, aes_encrypt, aes_decrypt), the Base64 layer.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,8 @@ int aes_set_key(aes_context* ctx, const std::uint8_t* key, int nbits);
 // One block; input and output may be the same buffer.
 void aes_encrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint8_t output[16]);
 void aes_decrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint8_t output[16]);
+// Whole blocks, each on its own (ECB); input and output may be the same buffer.
+void aes_encrypt_blocks(const aes_context* ctx, const std::uint8_t* input, std::uint8_t* output, std::size_t blocks);
 
 // Writes 4 characters per started 3-byte group plus a NUL; returns the text length.
 // `output` must hold 4 * ((length + 2) / 3) + 1 bytes.

@@ -1,6 +1,7 @@
 // The developer tools against the game's own readers: what varno-pack writes the game decrypts,
 // what varno-save writes the game decodes, and bad input ends with a message and a failure code.
 #include "core/Cipher.h"
+#include "engine/io/Json.h"
 
 #include "BuildSettings.h"
 #include "CoreTestSupport.h"
@@ -111,3 +112,29 @@ TEST_F(ToolsTest, SaveToolUsesTheGamesKeyForTheDevice) {
 }
 
 } // namespace
+
+// Whether the tool stores compact input as it is or writes the document again, the stored text
+// is what the game's serialiser makes of the document.
+TEST_F(ToolsTest, SaveToolStoresWhatTheGamesSerialiserWrites) {
+    const char* const inputs[] = {
+        R"({"gold":100,"name":"骑士","list":[1,-2,true,false,null]})",         // compact: kept as it is
+        "{\"gold\":100}\n",                                                    // a trailing line break
+        R"({ "gold" : 100, "list" : [ 1, 2 ] })",                              // spaces between tokens
+        R"({"text":"a\"b\\c\/d\u00e9"})",                                      // escapes written back
+        R"({"f":1.50,"e":1e3,"z":-0,"big":123456789012345678901234})",         // numbers written back
+        R"({"s":"1.5 e { } [ ] , :","n":-12})",                               // number-like text in strings
+        "[]",
+    };
+    coAesSetKey(buildSaveKeyText("DEV-7").c_str());
+    int i = 0;
+    for (const char* input : inputs) {
+        const std::string in = res().file("in" + std::to_string(i) + ".json");
+        const std::string out = res().file("out" + std::to_string(i) + ".sav");
+        res().write("in" + std::to_string(i) + ".json", input);
+        ASSERT_EQ(run(m_save, "encode --device-id DEV-7 '" + in + "' > '" + out + "'").code, 0) << input;
+        rapidjson::Document doc;
+        ASSERT_TRUE(eng::json::parse(doc, input)) << input;
+        EXPECT_EQ(coretest::slurp(out), encode(eng::json::toString(doc))) << input;
+        ++i;
+    }
+}

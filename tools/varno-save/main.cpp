@@ -2,15 +2,63 @@
 // with the key the game builds from the build's prefix and the device id.
 #include "core/Cipher.h"
 #include "engine/io/Json.h"
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include "../common/ReadInput.h"
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// True when text is exactly what the game's serialiser would write for its document: no
+// whitespace between tokens, no escapes in strings, and only plain integers that fit 64 bits.
+// Then the text is stored as it is instead of being parsed into a document and written again.
+// Whitespace around the whole value is allowed (trim it first). The text must be valid JSON.
+bool isCompact(const std::string& text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') return false;
+            if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case ' ': case '\t': case '\n': case '\r': return false;
+        case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+            const std::size_t start = i;
+            bool plainInteger = true;
+            for (; i + 1 < text.size(); ++i) {
+                const char n = text[i + 1];
+                if (n >= '0' && n <= '9') continue;
+                if (n != '.' && n != 'e' && n != 'E' && n != '+' && n != '-') break;
+                plainInteger = false;  // written back as a double
+            }
+            const std::size_t length = i - start + 1;
+            if (!plainInteger || length > 18) return false;  // a long one may not fit 64 bits
+            if (length == 2 && c == '-' && text[start + 1] == '0') return false;  // -0 becomes -0.0
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
+
+// Checks the syntax without building a document (a 100 MB file would need several times that).
+bool isValidJson(const std::string& text) {
+    rapidjson::Reader reader;
+    rapidjson::BaseReaderHandler<> ignore;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    return !reader.Parse(stream, ignore).IsError();
+}
 
 int usage() {
     std::cerr << "usage: varno-save decode|encode --device-id ID FILE\n"
@@ -77,12 +125,22 @@ int main(int argc, char** argv) {
         }
         std::cout << json << "\n";
     } else {
-        if (!eng::json::parse(doc, input)) {
-            std::cerr << "varno-save: " << path << " is not valid JSON\n";
-            return 1;
-        }
         // The game writes compact text; store the document the same way.
-        std::cout << encode(eng::json::toString(doc));
+        // Whitespace around the value is no part of the document.
+        const std::size_t last = input.find_last_not_of(" \t\r\n");
+        input.erase(last == std::string::npos ? 0 : last + 1);
+        input.erase(0, input.find_first_not_of(" \t\r\n"));
+        std::string stored;
+        if (!input.empty() && isCompact(input) && isValidJson(input)) {
+            stored = encode(input);
+        } else {
+            if (!eng::json::parse(doc, input)) {
+                std::cerr << "varno-save: " << path << " is not valid JSON\n";
+                return 1;
+            }
+            stored = encode(eng::json::toString(doc));
+        }
+        std::cout.write(stored.data(), static_cast<std::streamsize>(stored.size()));
         std::cout.flush();
     }
     return std::cout ? 0 : 1;

@@ -28,5 +28,19 @@ function(varno_test name dir)
   varno_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} varno_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VARNO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  # GoogleTest's headers are the heaviest part of every test source: compiled once per target.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  # With the standard headers read from a precompiled header, g++ 12 reports its known false
+  # positives inside std::string (operator+, inlined memcpy) as if they were in our code; the
+  # same sources compile clean without the header. The normal targets keep these warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+  endif()
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    # ccache caches objects built on a precompiled header only when told it may.
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CMAKE_CXX_COMPILER_LAUNCHER}")
+    target_compile_options(${name} PRIVATE -fpch-preprocess)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "VARNO_RES=${VARNO_RES_DIR}")
 endfunction()

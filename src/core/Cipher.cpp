@@ -162,12 +162,14 @@ namespace {
 
 // One block with the round count fixed at compile time, so the rounds unroll and the round keys
 // stay in registers' reach; the four T-tables are 4 KiB each, warm in the L1 cache.
+// NR 0 is a context no key was set on (all zero): kept working as it always has, through the
+// same code with the round count read at run time.
 template <int NR>
-inline void encryptBlock(const std::uint32_t* rk, const std::uint8_t* input, std::uint8_t* output) {
+inline void encryptBlock(const std::uint32_t* rk, const std::uint8_t* input, std::uint8_t* output, int nr = NR) {
     std::uint32_t x0 = load32(input) ^ rk[0], x1 = load32(input + 4) ^ rk[1];
     std::uint32_t x2 = load32(input + 8) ^ rk[2], x3 = load32(input + 12) ^ rk[3];
 #pragma GCC unroll 14
-    for (int r = 1; r < NR; ++r) {
+    for (int r = 1; r < (NR > 0 ? NR : nr); ++r) {
         rk += 4;
         const std::uint32_t y0 = T.ft0[x0 >> 24] ^ T.ft1[(x1 >> 16) & 255] ^ T.ft2[(x2 >> 8) & 255] ^ T.ft3[x3 & 255] ^ rk[0];
         const std::uint32_t y1 = T.ft0[x1 >> 24] ^ T.ft1[(x2 >> 16) & 255] ^ T.ft2[(x3 >> 8) & 255] ^ T.ft3[x0 & 255] ^ rk[1];
@@ -236,7 +238,10 @@ void aes_encrypt_blocks(const aes_context* ctx, const std::uint8_t* input, std::
     switch (ctx->nr) {
     case 10: encryptBlocks<10>(ctx->erk, input, output, blocks); return;
     case 12: encryptBlocks<12>(ctx->erk, input, output, blocks); return;
-    default: encryptBlocks<14>(ctx->erk, input, output, blocks); return;
+    case 14: encryptBlocks<14>(ctx->erk, input, output, blocks); return;
+    default:
+        for (std::size_t b = 0; b < blocks; ++b) encryptBlock<0>(ctx->erk, input + 16 * b, output + 16 * b, ctx->nr);
+        return;
     }
 }
 

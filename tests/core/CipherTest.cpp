@@ -226,3 +226,17 @@ TEST(SaveCipherOpenssl, MatchesOpensslForRandomTexts) {
 }
 
 } // namespace
+
+namespace {
+// A process that never set a key (the all-zero context) still reads back what it wrote, over
+// one block, two blocks side by side and the three-block runs of encode.
+TEST(Cipher, AContextWithoutAKeyStillRoundTrips) {
+    const aes_context saved = __gAesContext;
+    __gAesContext = aes_context{};
+    for (std::size_t len : {1u, 16u, 31u, 48u, 100u}) {
+        const std::string text(len, 'k');
+        EXPECT_EQ(decode(encode(text)), text) << len;
+    }
+    __gAesContext = saved;
+}
+} // namespace

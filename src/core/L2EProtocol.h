@@ -807,3 +807,418 @@ struct __L2E_UPDATE_NAME {
     std::int32_t id = 136;
     std::string name;  // the player name read back from the account
 };
+
+// ---- Hero and equipment (L2E 41, 57 to 64) ----
+constexpr int kEquipPositions = 6;  // equipment positions 1 to 6
+constexpr int kStarItemSlots = 6;   // star item slots 1 to 6 of a piece
+constexpr int kSweepRunsMax = 10;   // drop flags of one sweep
+
+struct __L2E_SHOW_HALL_HERO {
+    std::int32_t id = 41;
+    std::int32_t playerLevel = 0;
+    std::int32_t expProgress = 0;  // as in L2E 116; 100 at the highest level
+    std::int32_t expSpan = 0;      // as in L2E 116; 100 at the highest level
+    std::int32_t force = 0;
+    std::string armature;          // "armature" of the current job's row
+    std::int32_t playerHp = 0;
+    std::int32_t playerAttack = 0;
+    std::int32_t playerDefence = 0;
+    std::int32_t playerCrit = 0;
+    std::int32_t playerDeCrit = 0;
+    std::int32_t gold = 0;
+    std::int32_t equipId[kEquipPositions] = {};     // worn piece per position
+    std::string pieceIcon[kEquipPositions];         // "icon" of each worn piece's row
+    std::int32_t pieceLevel[kEquipPositions] = {};
+    std::int32_t pieceStar[kEquipPositions] = {};
+    std::int32_t pos = 0;          // selected position
+    std::int32_t level = 0;        // of the selected piece
+    std::string icon;
+    std::string name;
+    std::int32_t star = 0;
+    std::int32_t hp = 0;
+    std::int32_t nextHp = 0;       // what the next level adds; 0 at the highest level
+    std::int32_t attack = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t defence = 0;
+    std::int32_t nextDefence = 0;
+    std::int32_t cost = 0;         // gold of the next level-up; 0 at the highest level
+    bool maxLevel = false;
+    std::string itemIcon[kStarItemSlots];        // "" for an empty slot
+    std::int32_t itemNeeded[kStarItemSlots] = {};
+    std::int32_t itemOwned[kStarItemSlots] = {};
+    bool maxGrade = false;
+    std::vector<bool> anyTips;      // one per position
+    std::vector<bool> uplevelTips;
+    std::vector<bool> starTips;
+};
+
+struct __L2E_SEL_EQUIP_POS {
+    std::int32_t id = 57;
+    std::int32_t pos = 0;
+    std::int32_t level = 0;
+    std::string icon;
+    std::string name;
+    std::int32_t star = 0;
+    std::int32_t hp = 0;
+    std::int32_t nextHp = 0;
+    std::int32_t attack = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t defence = 0;
+    std::int32_t nextDefence = 0;
+    std::int32_t cost = 0;
+    bool maxLevel = false;
+    std::string itemIcon[kStarItemSlots];
+    std::int32_t itemNeeded[kStarItemSlots] = {};
+    std::int32_t itemOwned[kStarItemSlots] = {};
+    bool maxGrade = false;
+    std::vector<bool> uplevelTips;
+    std::vector<bool> starTips;
+};
+
+// With a result other than 0 only id and result are meaningful.
+struct __L2E_UPDATE_EQUIP_LEVEL {
+    std::int32_t id = 58;
+    std::int32_t result = 0;  // 0 done, 1 highest level, 2 not below the hero's level, 3 gold short
+    std::int32_t pos = 0;
+    std::int32_t level = 0;
+    std::int32_t hp = 0;
+    std::int32_t nextHp = 0;
+    std::int32_t attack = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t defence = 0;
+    std::int32_t nextDefence = 0;
+    std::int32_t cost = 0;
+    bool maxLevel = false;
+    std::int32_t force = 0;
+    std::int32_t playerHp = 0;
+    std::int32_t playerAttack = 0;
+    std::int32_t playerDefence = 0;
+};
+
+struct __L2E_UPDATE_EQUIP_STAR {
+    std::int32_t id = 59;
+    std::int32_t result = 0;  // 0 done, 1 highest grade, 2 items missing, 3 the model refused
+    std::int32_t force = 0;
+    std::int32_t playerHp = 0;
+    std::int32_t playerAttack = 0;
+    std::int32_t playerDefence = 0;
+    std::int32_t pos = 0;
+    std::string icon;         // of the piece after the upgrade (a new piece when it changed)
+    std::string name;
+    std::int32_t star = 0;
+    std::int32_t hp = 0;
+    std::int32_t attack = 0;
+    std::int32_t defence = 0;
+    std::string itemIcon[kStarItemSlots];
+    std::int32_t itemNeeded[kStarItemSlots] = {};
+    std::int32_t itemOwned[kStarItemSlots] = {};
+    bool maxGrade = false;
+};
+
+struct __L2E_UPDATE_ITEM_COUNT {
+    std::int32_t id = 60;
+    std::int32_t result = 0;   // 0 done, 1 diamonds short, 2 refused by the model
+    std::int32_t slot = 0;     // star item slot 1 to 6
+    std::int32_t owned = 0;
+    std::int32_t needed = 0;
+    std::int32_t diamond = 0;
+};
+
+struct __L2E_SHOW_ITEM_WAY {
+    std::int32_t id = 61;
+    std::int32_t slot = 0;
+    std::int32_t count = 0;    // needed - owned, at least 1
+    std::int32_t price = 0;    // diamonds per item
+    std::int32_t diamond = 0;
+};
+
+struct __L2E_SHOW_ITEM_SWEEP {
+    std::int32_t id = 62;
+    std::int32_t slot = 0;
+    std::int32_t sweepGold = 0;   // per run
+    std::int32_t sweepExp = 0;    // per run
+    std::int32_t sweepCount = 0;  // items per drop
+    std::string icon;
+    std::int32_t missing = 0;     // needed - owned, not below 0
+    std::int32_t vit = 0;
+    std::int32_t vitCap = 0;
+};
+
+struct __L2E_SWEEP_ITEM {
+    std::int32_t id = 63;
+    std::int32_t result = 0;  // 0 swept, 1 not enough stamina
+    std::int32_t runs = 0;    // runs done
+    bool drop[kSweepRunsMax] = {};  // run i + 1 dropped the item
+};
+
+struct __L2E_UPDATE_EQUIP_TIP {
+    std::int32_t id = 64;
+    std::vector<bool> anyTips;      // one per position
+    std::vector<bool> uplevelTips;
+    std::vector<bool> starTips;
+};
+
+// ---- Castle: jobs and the player name (L2E 50, 133 to 136) ----
+constexpr int kJobCount = 4;  // jobs 1 to 4
+
+struct __L2E_SHOW_HALL_CASTLE {
+    std::int32_t id = 50;
+    std::int32_t currJob = 0;
+    std::int32_t lock[kJobCount] = {};    // job state of jobs 1 to 4: 1 locked
+    std::int32_t active[kJobCount] = {};  // 1 bought
+    std::string portrait;     // "pvp_img" of the current job's row
+    std::string description;  // "descript" of the current job's row
+    std::string name;         // player name
+};
+
+// L2E 133 "SHOW_CASTLE_JOB" and L2E 135 "ACTIVE_JOB".
+struct __L2E_SHOW_JOB {
+    std::int32_t id = 133;
+    std::int32_t result = 0;  // 133: 0 active, 1 not active; 135: 0 bought, 1 diamonds short, 2 nothing to buy
+    std::int32_t job = 0;
+    std::string portrait;     // "pvp_img" of the job's row
+    std::string description;  // "descript" of the job's row
+};
+
+// ---- Pets (L2E 42, 65 to 68) ----
+constexpr int kPetPlaces = 10;    // pets 1 to 10, pet n in place n
+constexpr int kFightPetSlots = 3;
+
+struct __L2E_SHOW_HALL_PET {
+    std::int32_t id = 42;
+    std::string icon[kPetPlaces];         // "" for an empty place
+    std::string name[kPetPlaces];
+    std::int32_t petId[kPetPlaces] = {};  // ascending pet id; 0 empty place
+    std::int32_t level[kPetPlaces] = {};  // 0 not owned
+    std::int32_t fightPet[kFightPetSlots] = {};
+    std::int32_t pet = 0;            // the selected pet
+    std::string image;
+    std::string skillName;
+    std::int32_t fragmentCount = 0;
+    std::int32_t nextCost = 0;       // next-level fields 0 at the highest level
+    std::int32_t petLevel = 0;
+    std::int32_t nextHp = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t nextDefence = 0;
+    bool maxLevel = false;
+    std::int32_t totalHp = 0;
+    std::int32_t totalAttack = 0;
+    std::int32_t totalDefence = 0;
+    std::vector<std::int32_t> tips;  // can-level-up flag (0 or 1) per pet, pet id order
+};
+
+struct __L2E_SEL_PET_POS {
+    std::int32_t id = 65;
+    std::int32_t pet = 0;
+    std::string image;
+    std::string skillName;
+    std::int32_t fragmentCount = 0;
+    std::int32_t nextCost = 0;
+    std::int32_t petLevel = 0;
+    std::int32_t nextHp = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t nextDefence = 0;
+    bool maxLevel = false;
+    std::vector<std::int32_t> tips;
+};
+
+// Fields after result are filled only when it is 0.
+struct __L2E_UPDATE_PET_LEVEL {
+    std::int32_t id = 66;
+    std::int32_t result = 0;  // 0 done, 1 no data, 2 highest level, 3 fragments short
+    std::int32_t pet = 0;
+    std::string image;
+    std::string skillName;
+    std::int32_t fragmentCount = 0;
+    std::int32_t nextCost = 0;
+    std::int32_t petLevel = 0;
+    std::int32_t nextHp = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t nextDefence = 0;
+    bool maxLevel = false;
+    std::int32_t totalHp = 0;
+    std::int32_t totalAttack = 0;
+    std::int32_t totalDefence = 0;
+};
+
+struct __L2E_UPDATE_FIGHT_PET {
+    std::int32_t id = 67;
+    std::int32_t result = 0;  // 0 done, 1 no data, 2 three fighting, 3 not owned
+    std::string icon[kFightPetSlots];            // "" for an empty slot
+    std::int32_t fightPet[kFightPetSlots] = {};
+};
+
+struct __L2E_UPDATE_PET_TIP {
+    std::int32_t id = 68;
+    std::vector<bool> tips;  // can-level-up flag per pet, pet id order
+};
+
+// ---- Holy swords (L2E 44, 79 to 81) ----
+constexpr int kHolySwords = 5;  // swords 1 to 5, sword n in place n
+
+struct __L2E_SHOW_HOLY_SWORD {
+    std::int32_t id = 44;
+    std::string name[kHolySwords];
+    bool locked[kHolySwords] = {};
+    std::int32_t fightSword = 0;
+    std::int32_t selected = 0;
+    std::string image;
+    std::int32_t level = 0;
+    std::int32_t lockLevel = 0;    // the level that unlocks the next sword
+    std::int32_t totalHp = 0;
+    std::int32_t totalAttack = 0;
+    std::int32_t totalDefence = 0;
+    std::int32_t gold = 0;
+    std::int32_t stoneCount = 0;
+    bool maxLevel = false;
+    std::int32_t nextHp = 0;       // next-level fields 0 at the highest level
+    std::int32_t nextAttack = 0;
+    std::int32_t nextDefence = 0;
+    std::int32_t nextGold = 0;
+    std::int32_t nextStone = 0;
+    std::int32_t tip = 0;          // place of the sword the red dot points at, 0 none
+};
+
+// Only id and result are filled when result is not 0.
+struct __L2E_UPDATE_SWORD {
+    std::int32_t id = 79;
+    std::int32_t result = 0;  // 0 selected, 1 locked or unknown
+    std::int32_t sword = 0;
+    std::string image;
+    std::int32_t level = 0;
+    std::int32_t lockLevel = 0;
+    bool maxLevel = false;
+    std::int32_t nextHp = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t nextDefence = 0;
+    std::int32_t nextGold = 0;
+    std::int32_t nextStone = 0;
+    std::int32_t tip = 0;
+};
+
+struct __L2E_UPDATE_FIGHT_SWORD {
+    std::int32_t id = 80;
+    std::int32_t result = 0;  // 0 done, 1 locked or unknown
+    std::int32_t sword = 0;
+};
+
+// Only id and result are filled when result is not 0.
+struct __L2E_UPDATE_SWORD_LEVEL {
+    std::int32_t id = 81;
+    std::int32_t result = 0;  // 0 done, 1 no data, 2 highest level, 3 stones short, 4 locked, 5 gold short
+    bool locked[kHolySwords] = {};
+    std::int32_t level = 0;
+    std::int32_t lockLevel = 0;
+    std::int32_t totalHp = 0;
+    std::int32_t totalAttack = 0;
+    std::int32_t totalDefence = 0;
+    std::int32_t stoneCount = 0;
+    bool maxLevel = false;
+    std::int32_t nextHp = 0;
+    std::int32_t nextAttack = 0;
+    std::int32_t nextDefence = 0;
+    std::int32_t nextGold = 0;
+    std::int32_t nextStone = 0;
+    std::int32_t tip = 0;
+};
+
+// ---- Arms and gems (L2E 45, 82 to 87) ----
+constexpr int kArmsShown = 5;   // arms names of the screen
+constexpr int kStatKinds = 5;   // totals: hp, attack, defence, crit, decrit
+constexpr int kGemSockets = 6;  // sockets 1 to 6
+constexpr int kGemLevels = 6;   // gem levels 1 to 6 of one kind
+
+struct __L2E_SHOW_HALL_ARMS {
+    std::int32_t id = 45;
+    std::string names[kArmsShown];           // "" when there are fewer arms
+    std::int32_t totals[kStatKinds] = {};
+    std::int32_t armsId = 0;                 // the selected arms
+    std::string icon;
+    std::int32_t kind = 0;                   // stat kind 1 to 5
+    std::int32_t level = 0;
+    std::int32_t statValue = 0;              // the arms' own stat of its kind
+    bool maxLevel = false;
+    std::int32_t fame = 0;
+    std::int32_t cost = 0;                   // fame of the next level; 0 at the cap
+    std::int32_t nextGain = 0;               // 0 at the cap
+    std::string socketIcon[kGemSockets];     // "" for an empty socket
+    std::int32_t lockFlag[kGemSockets] = {}; // 1 locked
+    std::int32_t unlockLevel[kGemSockets] = {};
+    std::string gemIcon[kGemLevels];         // gem of each level of the kind
+    std::int32_t gemCount[kGemLevels] = {};
+    std::vector<bool> anyTips;               // one per arms, arms id order
+    std::vector<bool> levelTips;
+    std::vector<std::int32_t> gemLevels;     // best gem level that fits, 0 none
+};
+
+// Fields after result are filled only for result 0.
+struct __L2E_UPDATE_ARMS {
+    std::int32_t id = 82;
+    std::int32_t result = 0;  // 0 done, 1 no arms row
+    std::int32_t armsId = 0;
+    std::string icon;
+    std::int32_t kind = 0;
+    std::int32_t level = 0;
+    std::int32_t statValue = 0;
+    bool maxLevel = false;
+    std::int32_t fame = 0;
+    std::int32_t cost = 0;
+    std::int32_t nextGain = 0;
+    std::string socketIcon[kGemSockets];
+    std::int32_t lockFlag[kGemSockets] = {};
+    std::int32_t unlockLevel[kGemSockets] = {};
+    std::string gemIcon[kGemLevels];
+    std::int32_t gemCount[kGemLevels] = {};
+    std::vector<bool> levelTips;
+    std::vector<std::int32_t> gemLevels;
+};
+
+// Fields after result are filled only for result 0.
+struct __L2E_UPDATE_ARMS_LEVEL {
+    std::int32_t id = 83;
+    std::int32_t result = 0;  // 0 done, 1 save unreadable, 2 at the cap, 3 fame short
+    std::int32_t totals[kStatKinds] = {};
+    std::int32_t level = 0;
+    std::int32_t statValue = 0;
+    bool maxLevel = false;
+    std::int32_t fame = 0;    // after the charge
+    std::int32_t cost = 0;
+    std::int32_t nextGain = 0;
+    std::int32_t lockFlag[kGemSockets] = {};
+    std::string socketIcon[kGemSockets];
+    std::int32_t unlockLevel[kGemSockets] = {};
+};
+
+struct __L2E_UPDATE_GEM_COUNT {
+    std::int32_t id = 84;
+    std::int32_t result = 0;  // 0 done, 1 save unreadable, 2 no such gem, 3 no next level, 4 fewer than 3, 5 level not 1 to 5
+    std::int32_t gemCount[kGemLevels] = {};  // filled only for result 0
+    std::int32_t newLevel = 0;  // asked level + 1 for a level 1 to 5, else 0
+};
+
+// Filled whatever the result.
+struct __L2E_UPDATE_ARMS_GEM {
+    std::int32_t id = 85;
+    std::int32_t result = 0;  // 0 done, 1 save unreadable, 2 no such gem owned / nothing to take out, 3 no open empty socket
+    std::int32_t totals[kStatKinds] = {};
+    std::int32_t statValue = 0;
+    std::string socketIcon[kGemSockets];
+    std::int32_t gemCount[kGemLevels] = {};
+    std::int32_t lockFlag[kGemSockets] = {};
+    std::int32_t unlockLevel[kGemSockets] = {};
+};
+
+struct __L2E_SHOW_FILL_GEM {
+    std::int32_t id = 86;
+    std::string icon;         // the gem row's "icon"
+    std::int32_t count = 0;   // in stock
+    std::int32_t kind = 0;    // the selected arms' stat kind
+    std::int32_t value = 0;   // the gem row's "value"
+};
+
+struct __L2E_UPDATE_ARMS_TIP {
+    std::int32_t id = 87;
+    std::vector<bool> anyTips;
+    std::vector<bool> levelTips;
+    std::vector<std::int32_t> gemLevels;
+};

@@ -45,6 +45,14 @@ inline int drawBelow(int range) {
     return range > 0 ? static_cast<int>(std::labs(lrand48()) % range) : 0;
 }
 
+// The experience bar of L2E 116 and of the hero screen: experience into the level and the span
+// of the level, both 100 at the highest level.
+struct ExpBar {
+    int progress = 0;
+    int span = 0;
+};
+ExpBar expBar(const Account& account);
+
 // L2E 116 after an experience gain; on a level-up the equipment hints are recomputed first.
 void sendExpRecord(Account* account, Equip* equip, int levelBefore);
 

@@ -75,14 +75,6 @@ void SystemLogic::exitApp() {
 
 // Feature handlers arrive feature by feature; each empty one is marked.
 
-void SystemLogic::showHallHero() {}  // not built yet
-void SystemLogic::selEquipPos(__E2L_SEL_EQUIP_POS /*msg*/) {}  // not built yet
-void SystemLogic::uplevelCurrEquip() {}  // not built yet
-void SystemLogic::upgradeCurrEquip() {}  // not built yet
-void SystemLogic::selEquipItem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::buyEquipItem(__E2L_BUY_EQUIP_ITEM /*msg*/) {}  // not built yet
-void SystemLogic::showSweepItem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::startSweepItem(__E2L_START_ITEM_SWEEP /*msg*/) {}  // not built yet
 void SystemLogic::showHallPet() {}  // not built yet
 void SystemLogic::selPetPos(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::uplevelCurrPet() {}  // not built yet

@@ -31,21 +31,25 @@ using namespace rules;
 
 namespace rules {
 
+ExpBar expBar(const Account& account) {
+    const __ACCOUNT_DATA data = account.getData();
+    const int rows = static_cast<int>(account.uplevelConfigMap.size());
+    if (data.level >= rows) {
+        return {100, 100};
+    }
+    const int previous = data.level > 1 ? rowOf(account.uplevelConfigMap, data.level - 1).exp_thres : 0;
+    return {data.exp - previous, rowOf(account.uplevelConfigMap, data.level).exp_thres - previous};
+}
+
 // L2E 116 after an experience gain; on a level-up the equipment hints are recomputed first.
 void sendExpRecord(Account* accountModel, Equip* equip, int levelBefore) {
     const __ACCOUNT_DATA account = accountModel->getData();
-    const int rows = static_cast<int>(accountModel->uplevelConfigMap.size());
+    const ExpBar bar = expBar(*accountModel);
     __L2E_UPDATE_EXP msg;
     msg.id = 116;
     msg.level = account.level;
-    if (account.level >= rows) {
-        msg.expProgress = 100;
-        msg.expSpan = 100;
-    } else {
-        const int previous = account.level > 1 ? rowOf(accountModel->uplevelConfigMap, account.level - 1).exp_thres : 0;
-        msg.expProgress = account.exp - previous;
-        msg.expSpan = rowOf(accountModel->uplevelConfigMap, account.level).exp_thres - previous;
-    }
+    msg.expProgress = bar.progress;
+    msg.expSpan = bar.span;
     msg.levelUp = account.level > levelBefore ? 1 : 0;
     msg.hp = account.hp;
     msg.attack = account.attack;
@@ -58,7 +62,6 @@ void sendExpRecord(Account* accountModel, Equip* equip, int levelBefore) {
     }
     send(&msg);
 }
-
 
 // The image of one reward kind as the items-got list and the content previews show it; empty for
 // a kind outside the table.

@@ -91,10 +91,40 @@ private:
         case 4: return *static_cast<const __L2E_UPDATE_LOAD*>(msg);
         case 40: return *static_cast<const __L2E_SHOW_HALL*>(msg);
         case 51: case 137: return *static_cast<const __L2E_SHOW_EVERYDAY*>(msg);
+        case 41: return *static_cast<const __L2E_SHOW_HALL_HERO*>(msg);
+        case 42: return *static_cast<const __L2E_SHOW_HALL_PET*>(msg);
+        case 44: return *static_cast<const __L2E_SHOW_HOLY_SWORD*>(msg);
+        case 45: return *static_cast<const __L2E_SHOW_HALL_ARMS*>(msg);
+        case 50: return *static_cast<const __L2E_SHOW_HALL_CASTLE*>(msg);
+        case 57: return *static_cast<const __L2E_SEL_EQUIP_POS*>(msg);
+        case 58: return *static_cast<const __L2E_UPDATE_EQUIP_LEVEL*>(msg);
+        case 59: return *static_cast<const __L2E_UPDATE_EQUIP_STAR*>(msg);
+        case 60: return *static_cast<const __L2E_UPDATE_ITEM_COUNT*>(msg);
+        case 61: return *static_cast<const __L2E_SHOW_ITEM_WAY*>(msg);
+        case 62: return *static_cast<const __L2E_SHOW_ITEM_SWEEP*>(msg);
+        case 63: return *static_cast<const __L2E_SWEEP_ITEM*>(msg);
+        case 64: return *static_cast<const __L2E_UPDATE_EQUIP_TIP*>(msg);
+        case 65: return *static_cast<const __L2E_SEL_PET_POS*>(msg);
+        case 66: return *static_cast<const __L2E_UPDATE_PET_LEVEL*>(msg);
+        case 67: return *static_cast<const __L2E_UPDATE_FIGHT_PET*>(msg);
+        case 68: return *static_cast<const __L2E_UPDATE_PET_TIP*>(msg);
+        case 79: return *static_cast<const __L2E_UPDATE_SWORD*>(msg);
+        case 80: return *static_cast<const __L2E_UPDATE_FIGHT_SWORD*>(msg);
+        case 81: return *static_cast<const __L2E_UPDATE_SWORD_LEVEL*>(msg);
+        case 82: return *static_cast<const __L2E_UPDATE_ARMS*>(msg);
+        case 83: return *static_cast<const __L2E_UPDATE_ARMS_LEVEL*>(msg);
+        case 84: return *static_cast<const __L2E_UPDATE_GEM_COUNT*>(msg);
+        case 85: return *static_cast<const __L2E_UPDATE_ARMS_GEM*>(msg);
+        case 86: return *static_cast<const __L2E_SHOW_FILL_GEM*>(msg);
+        case 87: return *static_cast<const __L2E_UPDATE_ARMS_TIP*>(msg);
+        case 133: case 135: return *static_cast<const __L2E_SHOW_JOB*>(msg);
+        case 134: return *static_cast<const __L2E_CHANGE_JOB*>(msg);
+        case 136: return *static_cast<const __L2E_UPDATE_NAME*>(msg);
         case 113: return *static_cast<const __L2E_UPDATE_GOLD*>(msg);
         case 114: return *static_cast<const __L2E_UPDATE_DIAMOND*>(msg);
         case 115: return *static_cast<const __L2E_UPDATE_VIT*>(msg);
         case 116: return *static_cast<const __L2E_UPDATE_EXP*>(msg);
+        case 117: return *static_cast<const __L2E_UPDATE_FORCE*>(msg);
         case 118: return *static_cast<const __L2E_UPDATE_HALL_TIP*>(msg);
         case 124: return *static_cast<const __L2E_SHOW_GET*>(msg);
         case 32: case 33: return *static_cast<const __L2E_SHOW_BATTLE_CHAPTERS*>(msg);
@@ -229,6 +259,8 @@ protected:
     // A view request or a timer message, through the controller's dispatch as the game sends it.
     template <class Record>
     static void request(Record msg) { Singleton<ClientLogic>::instance()->ProcessUIRequest(&msg); }
+    static void request(int id) { request(E2LRequest{.id = id}); }
+    static void request(int id, int value) { request(__E2L_UPDATE_ONE_VALUE{.id = id, .value = value}); }
     static void timeEvent(int id, int value = 0) {
         __T2L_COMMON msg{.id = id, .value = value};
         Singleton<ClientLogic>::instance()->ProcessTimeResponse(&msg);

@@ -75,27 +75,6 @@ void SystemLogic::exitApp() {
 
 // Feature handlers arrive feature by feature; each empty one is marked.
 
-void SystemLogic::showHallPet() {}  // not built yet
-void SystemLogic::selPetPos(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::uplevelCurrPet() {}  // not built yet
-void SystemLogic::addFightPet(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::removeFightPet(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showHallHolySword() {}  // not built yet
-void SystemLogic::selSword(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::setFightSword() {}  // not built yet
-void SystemLogic::uplevelSword() {}  // not built yet
-void SystemLogic::showHallArms() {}  // not built yet
-void SystemLogic::selArms(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::uplevelArms() {}  // not built yet
-void SystemLogic::assembleGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::fillGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::removeGem(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showFillGemBoard(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showHallCastle() {}  // not built yet
-void SystemLogic::showJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::changeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::activeJob(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::changeName(__E2L_CHANGE_NAME /*msg*/) {}  // not built yet
 void SystemLogic::takeEverydayBound() {}  // not built yet
 void SystemLogic::showEveryday() {}  // not built yet
 void SystemLogic::showCampaignActive() {}  // not built yet

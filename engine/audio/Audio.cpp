@@ -25,34 +25,41 @@ Audio& Audio::getInstance() {
 
 void Audio::destroyInstance() { slot().reset(); }
 
+Audio* Audio::peekInstance() { return slot().get(); }
+
+void Audio::push(AudioCall call) {
+    m_calls.push_back(std::move(call));
+    if (m_sink) m_sink->play(m_calls.back());
+}
+
 void Audio::preloadBackgroundMusic(const std::string& file) {
-    m_calls.push_back(record(AudioCall::Op::PreloadMusic, file));
+    push(record(AudioCall::Op::PreloadMusic, file));
     if (!isPreloaded(file)) m_preloaded.push_back(file);
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     AudioCall c = record(AudioCall::Op::PlayMusic, file);
     c.loop = loop;
-    m_calls.push_back(c);
+    push(c);
     m_music = file;
     m_musicPlaying = true;
     m_musicPaused = false;
 }
 
 void Audio::stopBackgroundMusic(bool releaseData) {
-    m_calls.push_back(record(AudioCall::Op::StopMusic, m_music));
+    push(record(AudioCall::Op::StopMusic, m_music));
     if (releaseData) std::erase(m_preloaded, m_music);
     m_musicPlaying = false;
     m_musicPaused = false;
 }
 
 void Audio::pauseBackgroundMusic() {
-    m_calls.push_back(record(AudioCall::Op::PauseMusic, m_music));
+    push(record(AudioCall::Op::PauseMusic, m_music));
     if (m_musicPlaying) m_musicPaused = true;
 }
 
 void Audio::resumeBackgroundMusic() {
-    m_calls.push_back(record(AudioCall::Op::ResumeMusic, m_music));
+    push(record(AudioCall::Op::ResumeMusic, m_music));
     m_musicPaused = false;
 }
 
@@ -60,16 +67,16 @@ void Audio::setBackgroundMusicVolume(float v) {
     m_musicVolume = std::clamp(v, 0.f, 1.f);
     AudioCall c = record(AudioCall::Op::MusicVolume);
     c.volume = m_musicVolume;
-    m_calls.push_back(c);
+    push(c);
 }
 
 void Audio::preloadEffect(const std::string& file) {
-    m_calls.push_back(record(AudioCall::Op::PreloadEffect, file));
+    push(record(AudioCall::Op::PreloadEffect, file));
     if (!isPreloaded(file)) m_preloaded.push_back(file);
 }
 
 void Audio::unloadEffect(const std::string& file) {
-    m_calls.push_back(record(AudioCall::Op::UnloadEffect, file));
+    push(record(AudioCall::Op::UnloadEffect, file));
     std::erase(m_preloaded, file);
 }
 
@@ -82,24 +89,24 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     c.gain = gain;
     c.volume = m_effectsVolume;
     c.effectId = id;
-    m_calls.push_back(c);
+    push(c);
     return id;
 }
 
 void Audio::stopEffect(unsigned id) {
     AudioCall c = record(AudioCall::Op::StopEffect);
     c.effectId = id;
-    m_calls.push_back(c);
+    push(c);
 }
-void Audio::stopAllEffects() { m_calls.push_back(record(AudioCall::Op::StopAllEffects)); }
-void Audio::pauseAllEffects() { m_calls.push_back(record(AudioCall::Op::PauseAllEffects)); }
-void Audio::resumeAllEffects() { m_calls.push_back(record(AudioCall::Op::ResumeAllEffects)); }
+void Audio::stopAllEffects() { push(record(AudioCall::Op::StopAllEffects)); }
+void Audio::pauseAllEffects() { push(record(AudioCall::Op::PauseAllEffects)); }
+void Audio::resumeAllEffects() { push(record(AudioCall::Op::ResumeAllEffects)); }
 
 void Audio::setEffectsVolume(float v) {
     m_effectsVolume = std::clamp(v, 0.f, 1.f);
     AudioCall c = record(AudioCall::Op::EffectsVolume);
     c.volume = m_effectsVolume;
-    m_calls.push_back(c);
+    push(c);
 }
 
 std::vector<std::string> Audio::effectsPlayed() const {

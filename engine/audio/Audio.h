@@ -1,6 +1,6 @@
 #pragma once
-// Background music and sound effects. Headless nothing is heard: every call is recorded so that
-// tests can assert what the game played, in order.
+// Background music and sound effects. Every call is recorded so that tests can assert what the
+// game played, in order; headless nothing is heard, in the window a sink plays the calls.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,10 +23,22 @@ struct AudioCall {
     unsigned effectId = 0;
 };
 
+// Where the calls are heard (the window's mixer). The record above is kept either way.
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    virtual void play(const AudioCall& call) = 0;
+};
+
 class Audio {
 public:
     static Audio& getInstance();
+    [[nodiscard]] static Audio* peekInstance();
     static void destroyInstance();
+
+    // Not owned; nullptr: nothing is heard (headless).
+    void setSink(AudioSink* sink) { m_sink = sink; }
+    [[nodiscard]] AudioSink* getSink() const { return m_sink; }
 
     void preloadBackgroundMusic(const std::string& file);
     void playBackgroundMusic(const std::string& file, bool loop = false);
@@ -59,6 +71,8 @@ public:
 
 private:
     Audio() = default;
+    void push(AudioCall call);
+    AudioSink* m_sink = nullptr;
     std::vector<AudioCall> m_calls;
     std::vector<std::string> m_preloaded;
     std::string m_music;

@@ -2,9 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/map/TmxData.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -53,10 +55,112 @@ std::string joinPath(const std::string& dir, const std::string& file) {
 void readTilesetBody(const XMLElement* ts, TmxTileset& out) {
     out.name = attr(ts, "name");
     out.tileSize = {attrFloat(ts, "tilewidth"), attrFloat(ts, "tileheight")};
+    out.spacing = std::max(0, ts->IntAttribute("spacing", 0));
+    out.margin = std::max(0, ts->IntAttribute("margin", 0));
+    out.tileCount = std::max(0, ts->IntAttribute("tilecount", 0));
+    out.columns = std::max(0, ts->IntAttribute("columns", 0));
     if (const XMLElement* img = ts->FirstChildElement("image")) {
         out.imageSource = attr(img, "source");
         out.imageSize = {attrFloat(img, "width"), attrFloat(img, "height")};
     }
+    if (out.columns == 0 && out.tileSize.width > 0.f) {
+        // Older files leave the columns out: as many as fit the image.
+        out.columns = std::max(0, static_cast<int>((out.imageSize.width - 2.f * out.margin + out.spacing) /
+                                                   (out.tileSize.width + out.spacing)));
+    }
+}
+
+// The biggest layer we read: a bad file cannot make us allocate without bound.
+constexpr long long kMaxCells = 1ll << 22;
+
+struct LayerState {
+    float opacity = 1.f;
+    bool visible = true;
+    Vec2 offset;
+};
+
+LayerState childState(const XMLElement* e, const LayerState& parent) {
+    LayerState s;
+    s.opacity = parent.opacity * std::clamp(attrFloat(e, "opacity", 1.f), 0.f, 1.f);
+    s.visible = parent.visible && e->IntAttribute("visible", 1) != 0;
+    s.offset = parent.offset + Vec2{attrFloat(e, "offsetx"), attrFloat(e, "offsety")};
+    return s;
+}
+
+// The gids of one <data> or <chunk> element of count cells.
+std::string readCells(const XMLElement* e, const std::string& encoding, const std::string& compression,
+                      std::size_t count, std::vector<std::uint32_t>& out) {
+    if (encoding.empty()) {
+        // The XML form: one <tile gid="..."/> per cell.
+        out.clear();
+        for (const XMLElement* t = e->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile")) {
+            if (out.size() == count) return "more tiles than the layer holds";
+            out.push_back(static_cast<std::uint32_t>(std::strtoul(attr(t, "gid").c_str(), nullptr, 10)));
+        }
+        if (out.size() != count) return "the data holds " + std::to_string(out.size()) + " tiles, not " + std::to_string(count);
+        return {};
+    }
+    return tmx::decodeGids(e->GetText() ? e->GetText() : "", encoding, compression, count, out);
+}
+
+// False (and a log line naming the layer) on bad data.
+bool readTileLayer(const XMLElement* e, const LayerState& state, TmxTileLayer& out) {
+    out.name = attr(e, "name");
+    out.opacity = state.opacity;
+    out.visible = state.visible;
+    out.offset = state.offset;
+    readProperties(e, out.properties);
+    out.width = e->IntAttribute("width", 0);
+    out.height = e->IntAttribute("height", 0);
+    const XMLElement* data = e->FirstChildElement("data");
+    if (!data) return true;  // an empty layer
+    const std::string encoding = attr(data, "encoding"), compression = attr(data, "compression");
+    auto fail = [&](const std::string& why) {
+        log("TmxMap: layer %s: %s", out.name.c_str(), why.c_str());
+        return false;
+    };
+    const XMLElement* chunk = data->FirstChildElement("chunk");
+    if (!chunk) {
+        if (out.width < 0 || out.height < 0 || static_cast<long long>(out.width) * out.height > kMaxCells)
+            return fail("bad layer size");
+        std::string err = readCells(data, encoding, compression, static_cast<std::size_t>(out.width) * out.height, out.gids);
+        return err.empty() ? true : fail(err);
+    }
+    // An infinite map: chunks anywhere; the layer covers their bounds.
+    struct Chunk {
+        int x, y, w, h;
+        std::vector<std::uint32_t> gids;
+    };
+    std::vector<Chunk> chunks;
+    long long cells = 0;
+    for (; chunk; chunk = chunk->NextSiblingElement("chunk")) {
+        Chunk c{chunk->IntAttribute("x"), chunk->IntAttribute("y"), chunk->IntAttribute("width"),
+                chunk->IntAttribute("height"), {}};
+        if (c.w <= 0 || c.h <= 0 || (cells += static_cast<long long>(c.w) * c.h) > kMaxCells)
+            return fail("bad chunk size");
+        std::string err = readCells(chunk, encoding, compression, static_cast<std::size_t>(c.w) * c.h, c.gids);
+        if (!err.empty()) return fail(err);
+        chunks.push_back(std::move(c));
+    }
+    int x0 = chunks[0].x, y0 = chunks[0].y, x1 = x0, y1 = y0;
+    for (const Chunk& c : chunks) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x + c.w);
+        y1 = std::max(y1, c.y + c.h);
+    }
+    if (static_cast<long long>(x1 - x0) * (y1 - y0) > kMaxCells) return fail("chunks too far apart");
+    out.x = x0;
+    out.y = y0;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.gids.assign(static_cast<std::size_t>(out.width) * out.height, 0u);
+    for (const Chunk& c : chunks)
+        for (int r = 0; r < c.h; ++r)
+            for (int k = 0; k < c.w; ++k)
+                out.gids[static_cast<std::size_t>(c.y - y0 + r) * out.width + (c.x - x0 + k)] =
+                    c.gids[static_cast<std::size_t>(r) * c.w + k];
+    return true;
 }
 
 bool readTileset(const XMLElement* ts, const std::string& dir, TmxTileset& out) {
@@ -101,10 +205,15 @@ ValueMap readObject(const XMLElement* o, float mapHeight) {
     return m;
 }
 
-void readLayers(const XMLElement* parent, float mapHeight, std::vector<TmxObjectGroup>& groups) {
+void readLayers(const XMLElement* parent, float mapHeight, std::vector<TmxObjectGroup>& groups,
+                std::vector<TmxTileLayer>& layers, const LayerState& state) {
     for (const XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (std::strcmp(e->Name(), "group") == 0) {
-            readLayers(e, mapHeight, groups);  // group layers only nest; their content counts as the map's
+        if (std::strcmp(e->Name(), "layer") == 0) {
+            TmxTileLayer layer;
+            if (readTileLayer(e, childState(e, state), layer)) layers.push_back(std::move(layer));
+        } else if (std::strcmp(e->Name(), "group") == 0) {
+            // Group layers only nest; their content counts as the map's, with their look applied.
+            readLayers(e, mapHeight, groups, layers, childState(e, state));
         } else if (std::strcmp(e->Name(), "objectgroup") == 0) {
             TmxObjectGroup g;
             g.name = attr(e, "name");
@@ -158,7 +267,8 @@ std::unique_ptr<TmxMap> TmxMap::parse(const std::string& xml, const std::string&
         TmxTileset t;
         if (readTileset(ts, dir, t)) map->m_tilesets.push_back(std::move(t));
     }
-    readLayers(root, map->heightInPixels(), map->m_groups);
+    map->m_infinite = root->IntAttribute("infinite", 0) != 0;
+    readLayers(root, map->heightInPixels(), map->m_groups, map->m_layers, LayerState{});
     return map;
 }
 
@@ -188,6 +298,37 @@ const TmxTileset* TmxMap::tilesetWithFirstGid(int gid) const {
         if (t.firstGid == gid) return &t;
     }
     return nullptr;
+}
+
+const TmxTileset* TmxMap::tilesetForGid(std::uint32_t gid) const {
+    gid &= TmxTileLayer::kGidMask;
+    if (gid == 0) return nullptr;
+    const TmxTileset* best = nullptr;
+    for (const TmxTileset& t : m_tilesets)
+        if (t.firstGid > 0 && static_cast<std::uint32_t>(t.firstGid) <= gid && (!best || t.firstGid > best->firstGid))
+            best = &t;
+    return best;
+}
+
+const TmxTileLayer* TmxMap::tileLayer(const std::string& name) const {
+    for (const TmxTileLayer& l : m_layers)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+Rect TmxTileset::tileRect(int localId) const {
+    if (localId < 0 || columns <= 0) return {};
+    const int col = localId % columns, row = localId / columns;
+    return {static_cast<float>(margin + col * (static_cast<int>(tileSize.width) + spacing)),
+            static_cast<float>(margin + row * (static_cast<int>(tileSize.height) + spacing)), tileSize.width,
+            tileSize.height};
+}
+
+std::uint32_t TmxTileLayer::gidAt(int tx, int ty) const {
+    const int cx = tx - x, cy = ty - y;
+    if (cx < 0 || cy < 0 || cx >= width || cy >= height) return 0;
+    const std::size_t i = static_cast<std::size_t>(cy) * width + cx;
+    return i < gids.size() ? gids[i] : 0;
 }
 
 const TmxObjectGroup* TmxMap::objectGroup(const std::string& name) const {

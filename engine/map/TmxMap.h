@@ -1,6 +1,7 @@
 #pragma once
-// Tiled maps (TMX, orthogonal, XML as the Tiled editor writes it). Only what the battle reads:
-// the map and tile sizes, the tilesets and the object groups. Tile layers are skipped.
+// Tiled maps (TMX, orthogonal, XML as the Tiled editor writes it): the map and tile sizes, the
+// tilesets, the tile layers (every data encoding Tiled writes: XML, CSV, Base64 plain or with
+// zlib, gzip or zstd compression; infinite maps' chunks) and the object groups.
 //
 // Coordinates: TMX measures from the top-left corner with y going down; every object here is
 // converted to the engine's y-up space with the origin at the map's bottom-left corner, and "x",
@@ -9,6 +10,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,34 @@ struct TmxTileset {
     std::string imageSource;     // the "source" of the set's <image>, as written in the file
     Size tileSize;
     Size imageSize;
+    int columns = 0;             // tiles per row of the image
+    int tileCount = 0;
+    int spacing = 0;             // pixels between tiles
+    int margin = 0;              // pixels around the tiles
+
+    // The part of the image showing a tile id of this set (0 = the first tile), in image pixels
+    // from the top-left corner.
+    [[nodiscard]] Rect tileRect(int localId) const;
+};
+
+// One tile layer. Cells hold gids with Tiled's flip flags in the top bits.
+struct TmxTileLayer {
+    static constexpr std::uint32_t kFlipX = 0x80000000u;
+    static constexpr std::uint32_t kFlipY = 0x40000000u;
+    static constexpr std::uint32_t kFlipDiagonal = 0x20000000u;
+    static constexpr std::uint32_t kGidMask = 0x0FFFFFFFu;
+
+    std::string name;
+    int x = 0, y = 0;            // map tile coordinates of the first cell (an infinite map's may be < 0)
+    int width = 0, height = 0;   // in tiles
+    float opacity = 1.f;         // the enclosing groups' included
+    bool visible = true;         // false when it or an enclosing group is hidden
+    Vec2 offset;                 // pixels, x right and y down as in the file, groups' included
+    ValueMap properties;
+    std::vector<std::uint32_t> gids;  // row by row from the top
+
+    // The gid (flags included) at map tile coordinates (y down from the top row); 0 outside.
+    [[nodiscard]] std::uint32_t gidAt(int tx, int ty) const;
 };
 
 struct TmxObjectGroup {
@@ -55,6 +85,14 @@ public:
     [[nodiscard]] const std::vector<TmxTileset>& tilesets() const { return m_tilesets; }
     // The tileset whose first gid equals gid exactly; nullptr when none does.
     [[nodiscard]] const TmxTileset* tilesetWithFirstGid(int gid) const;
+    // The tileset a gid (flags ignored) belongs to: the one with the largest first gid not above
+    // it; nullptr for 0 or a gid below every set.
+    [[nodiscard]] const TmxTileset* tilesetForGid(std::uint32_t gid) const;
+
+    // In file order (through groups).
+    [[nodiscard]] const std::vector<TmxTileLayer>& tileLayers() const { return m_layers; }
+    [[nodiscard]] const TmxTileLayer* tileLayer(const std::string& name) const;
+    [[nodiscard]] bool isInfinite() const { return m_infinite; }
 
     // In file order.
     [[nodiscard]] const std::vector<TmxObjectGroup>& objectGroups() const { return m_groups; }
@@ -66,7 +104,9 @@ private:
     Size m_tileSize;
     ValueMap m_properties;
     std::vector<TmxTileset> m_tilesets;
+    std::vector<TmxTileLayer> m_layers;
     std::vector<TmxObjectGroup> m_groups;
+    bool m_infinite = false;
 };
 
 } // namespace eng

@@ -316,6 +316,23 @@ void SdlCanvas::drawTextured(SDL_Texture* tex, int texW, int texH, const AffineT
         SDL_RenderCopyExF(m_renderer, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    if (t.a == 0.f && t.d == 0.f) {
+        // A quarter turn (with or without a mirror): in pixels (y down) the matrix is
+        // [[0, -c], [-b, 0]] = R(90) * diag(sx, sy); a turned copy keeps every pixel exact.
+        const float p01 = -t.c, p10 = -t.b;
+        const bool sx = p10 < 0.f, sy = p01 > 0.f;  // mirror x, mirror y before the turn
+        const Vec2 mid = toPixels(t.apply({quad.midX(), quad.midY()}));
+        const float w = std::fabs(p10) * quad.size.width, h = std::fabs(p01) * quad.size.height;
+        const SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
+        const SDL_Rect src{static_cast<int>(std::lround(tr.origin.x)), static_cast<int>(std::lround(tr.origin.y)),
+                           std::max(1, static_cast<int>(std::lround(tr.size.width))),
+                           std::max(1, static_cast<int>(std::lround(tr.size.height)))};
+        SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(tex, color.a);
+        const int flip = ((flipX != sx) ? SDL_FLIP_HORIZONTAL : 0) | ((flipY != sy) ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(m_renderer, tex, &src, &dst, 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     float u0 = tr.minX() / texW, u1 = tr.maxX() / texW, v0 = tr.minY() / texH, v1 = tr.maxY() / texH;

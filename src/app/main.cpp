@@ -1,4 +1,5 @@
-// The program: options, then the headless host launches the game's application object and runs
+// The program: options, then the window host (or the headless one: --headless, or no display)
+// launches the game's application object and runs
 // frames until it is told to stop. Without --script, the sample script that plays the road from
 // the launch to the hall (res/scripts/road_to_hall.txt) supplies the login tap.
 #include "BuildSettings.h"
@@ -10,9 +11,11 @@
 #include "engine/platform/HeadlessHost.h"
 #ifdef VARNO_HAS_WINDOW
 #include "engine/window/SdlCanvas.h"
+#include "engine/window/WindowHost.h"
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +30,32 @@ std::string defaultScript(const eng::HostOptions& options) {
     const std::filesystem::path script = std::filesystem::path(resDir) / kDefaultScript;
     std::error_code ec;
     return std::filesystem::is_regular_file(script, ec) ? script.string() : std::string();
+}
+
+bool displayAvailable() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* d = std::getenv(v); d && *d) return true;
+    return false;
+}
+
+// Sets the host up, plays the game to its end and tears the game down. release frees what the
+// host's helpers hold before the engine goes.
+template <typename Host, typename Release>
+int play(Host& host, Release release) {
+    int code = 2;
+    if (!host.setUp()) {
+        std::fprintf(stderr, "varno: %s\n", host.error().c_str());
+    } else {
+        AppDelegate app;  // outlives the run; the host does not own it
+        code = host.run(&app);
+        std::fprintf(stderr, "varno: %llu frames run, game state %d\n",
+                     static_cast<unsigned long long>(host.framesRun()),
+                     static_cast<int>(Singleton<ClientLogic>::instance()->getCurrState()));
+        // Game singletons hold nodes and listeners: they go before the engine.
+        destroyAllSingletons();
+    }
+    release();
+    return code;
 }
 
 } // namespace
@@ -45,8 +74,23 @@ int main(int argc, char** argv) {
     if (parsed.options.scriptPath.empty()) {
         parsed.options.scriptPath = defaultScript(parsed.options);
     }
+    bool window = parsed.options.window;
+#ifdef VARNO_HAS_WINDOW
+    // Neither flag: the window when there is a display to show it on.
+    if (!window && !parsed.options.headless) window = displayAvailable();
+#else
+    if (window) {
+        std::fprintf(stderr, "varno: this build has no window (configured with VARNO_WINDOW=OFF); use --headless\n");
+        return 2;
+    }
+#endif
     int code = 2;
-    {
+    if (window) {
+#ifdef VARNO_HAS_WINDOW
+        eng::WindowHost host(parsed.options);
+        code = play(host, [] {});
+#endif
+    } else {
         eng::HeadlessHost host(parsed.options);
 #ifdef VARNO_HAS_WINDOW
         // Screenshots of a headless run: the same renderer into an off-screen surface.
@@ -55,20 +99,9 @@ int main(int argc, char** argv) {
             if (!shots) shots = std::make_unique<eng::OffscreenCanvas>(eng::Director::getInstance().getWinSize());
             return shots->shot(path);
         });
-#endif
-        if (!host.setUp()) {
-            std::fprintf(stderr, "varno: %s\n", host.error().c_str());
-        } else {
-            AppDelegate app;  // outlives the run; the host does not own it
-            code = host.run(&app);
-            std::fprintf(stderr, "varno: %llu frames run, game state %d\n",
-                         static_cast<unsigned long long>(host.framesRun()),
-                         static_cast<int>(Singleton<ClientLogic>::instance()->getCurrState()));
-            // Game singletons hold nodes and listeners: they go before the engine.
-            destroyAllSingletons();
-        }
-#ifdef VARNO_HAS_WINDOW
-        shots.reset();
+        code = play(host, [&shots] { shots.reset(); });
+#else
+        code = play(host, [] {});
 #endif
     }
     eng::shutDownEngine();

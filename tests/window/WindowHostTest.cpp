@@ -114,7 +114,9 @@ TEST_F(WindowHostTest, AScriptTapsTheLoginInTheWindowAndTheHallIsShown) {
     int state = 0;
     std::vector<std::pair<Vec2, std::string>> placeholders;  // centres and files of the hall's missing pictures
     {
-        WindowHost host(options("wait 3.5\nshot login.png\ntap 480 320\nwait 1\nshot hall.png\nquit\n"));
+        // Generous waits: the script runs on the real clock, and a loaded machine (a sanitizer build)
+        // plays the game slower than real time (a frame moves the game by at most 0.1 s).
+        WindowHost host(options("wait 4.5\nshot login.png\ntap 480 320\nwait 5\nshot hall.png\nquit\n"));
         ASSERT_TRUE(host.setUp()) << host.error();
         AppDelegate app;
         // Remember, in the hall's last frame, where its widgets with missing pictures are.

@@ -135,6 +135,9 @@ public:
     // Tint and opacity reach every bone's picture (afterimages, death fades).
     void setColor(Color3B c) override;
     void setOpacity(std::uint8_t o) override;
+    // With none of its bones' pictures on disk, a placeholder of the armature's size named after
+    // it, so a fighter without art still shows where it stands; bones with pictures draw them.
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
     // Every live armature, one frame (the engine's armature step).
     static void stepAll(float dt);

@@ -10,6 +10,11 @@
 #include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextBMFont.h"
 #include "engine/ui/TextField.h"
+#include "engine/io/FileUtils.h"
+
+#include <map>
+#include <memory>
+#include <sstream>
 
 namespace eng::ui {
 namespace {
@@ -25,6 +30,76 @@ TextAlign toAlign(TextHAlignment a) {
 Color4B tinted(Color4B text, Color3B tint, std::uint8_t opacity) {
     return {static_cast<std::uint8_t>(text.r * tint.r / 255), static_cast<std::uint8_t>(text.g * tint.g / 255),
             static_cast<std::uint8_t>(text.b * tint.b / 255), static_cast<std::uint8_t>(text.a * opacity / 255)};
+}
+
+// A bitmap font in the text format of the common font tools: "common lineHeight=..", "page id=0
+// file=\"..\"", one "char id=.. x=.. y=.. width=.. height=.. xoffset=.. yoffset=.. xadvance=.." a
+// glyph. Read once per file; nullptr when the file is missing or holds no glyph.
+struct BitmapFont {
+    struct Glyph {
+        Rect rect;  // in the page picture, from its top-left corner
+        float xOffset = 0.f, yOffset = 0.f, advance = 0.f;
+        int page = 0;
+    };
+    float lineHeight = 0.f;
+    std::map<int, std::string> pages;
+    std::map<std::uint32_t, Glyph> glyphs;
+};
+
+std::shared_ptr<const BitmapFont> bitmapFont(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<const BitmapFont>> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::shared_ptr<BitmapFont> font;
+    const std::string text = path.empty() ? std::string() : FileUtils::getInstance().getStringFromFile(path);
+    if (!text.empty()) {
+        font = std::make_shared<BitmapFont>();
+        const std::string dir = path.find('/') == std::string::npos ? std::string() : path.substr(0, path.rfind('/') + 1);
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string tag, word;
+            words >> tag;
+            std::map<std::string, std::string> kv;
+            while (words >> word) {
+                auto eq = word.find('=');
+                if (eq == std::string::npos) continue;
+                std::string v = word.substr(eq + 1);
+                if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+                kv[word.substr(0, eq)] = v;
+            }
+            auto num = [&](const char* k) { return kv.count(k) ? std::strtof(kv[k].c_str(), nullptr) : 0.f; };
+            if (tag == "common") font->lineHeight = num("lineHeight");
+            if (tag == "page") font->pages[static_cast<int>(num("id"))] = dir + kv["file"];
+            if (tag == "char") {
+                BitmapFont::Glyph g;
+                g.rect = {num("x"), num("y"), num("width"), num("height")};
+                g.xOffset = num("xoffset");
+                g.yOffset = num("yoffset");
+                g.advance = num("xadvance");
+                g.page = static_cast<int>(num("page"));
+                font->glyphs[static_cast<std::uint32_t>(num("id"))] = g;
+            }
+        }
+        if (font->glyphs.empty()) font.reset();
+    }
+    cache[path] = font;
+    return font;
+}
+
+// UTF-8 to code points (a stray byte counts as itself).
+std::vector<std::uint32_t> codePoints(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (n > 0 && i + static_cast<std::size_t>(n) >= s.size()) n = 0;  // cut short
+        std::uint32_t cp = n == 0 ? c : (c & (0x3Fu >> n));
+        for (int k = 1; k <= n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(n) + 1;
+    }
+    return out;
 }
 
 Texture* loaded(const std::string& path) {
@@ -84,8 +159,25 @@ void TextAtlas::draw(Renderer& renderer, const AffineTransform& transform, std::
 }
 
 void TextBMFont::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) {
-    // Bitmap fonts draw with the TrueType fallback at the node's height.
     const Size s = getContentSize();
+    if (auto font = bitmapFont(m_font)) {
+        // Glyphs from the font's pages, on one line from the node's left edge, the line's top
+        // at the node's top.
+        float pen = 0.f;
+        for (std::uint32_t cp : codePoints(m_text)) {
+            auto it = font->glyphs.find(cp);
+            if (it == font->glyphs.end()) continue;
+            const BitmapFont::Glyph& g = it->second;
+            auto page = font->pages.find(g.page);
+            const std::string pagePath = page == font->pages.end() ? std::string() : page->second;
+            const Rect quad{pen + g.xOffset, s.height - g.yOffset - g.rect.size.height, g.rect.size.width,
+                            g.rect.size.height};
+            renderer.addPicture(*this, transform, flags, quad, loaded(pagePath), pagePath, g.rect);
+            pen += g.advance;
+        }
+        return;
+    }
+    // No font file: the TrueType stand-in at the node's height.
     renderer.addText(*this, transform, flags, whole(*this),
                      makeTextRun(m_text, {}, s.height > 0.f ? s.height * 0.9f : 18.f, TextAlign::Center, 0, false),
                      renderer.displayedColor(*this));

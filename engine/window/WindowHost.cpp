@@ -30,7 +30,8 @@ WindowHost::~WindowHost() {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     m_libs.reset();
-    if (m_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: quitting it unloads the X libraries
+    // while their caches are still allocated, and a later window would load them again.
 }
 
 bool WindowHost::setUp() {

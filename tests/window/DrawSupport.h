@@ -9,7 +9,22 @@
 #include <set>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace eng::drawtest {
+
+// What the display and sound libraries allocate while they are up is theirs (SDL loads and
+// unloads them at run time, so leak suppressions cannot name them): not counted as our leaks.
+struct SystemLibraryAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    SystemLibraryAllocations() { __lsan_disable(); }
+    ~SystemLibraryAllocations() { __lsan_enable(); }
+    SystemLibraryAllocations(const SystemLibraryAllocations&) = delete;
+    SystemLibraryAllocations& operator=(const SystemLibraryAllocations&) = delete;
+#endif
+};
 
 struct Difference {
     std::size_t pixels = 0;  // pixels off by more than the tolerance in any channel

@@ -34,6 +34,7 @@ namespace eng {
 namespace {
 using namespace drawtest;
 
+
 // An Xvfb display for the whole test program when none is given (started and stopped by us).
 class Display {
 public:
@@ -94,6 +95,7 @@ protected:
         if (!missing.empty()) GTEST_SKIP() << missing << " is not installed (scripts/deps.sh installs it)";
         if (!Display::get().ok()) FAIL() << Display::get().why();
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // sound calls run through the mixer, silently
+        setenv("SDL_RENDER_DRIVER", "software", 1);  // the same pixels on every machine
     }
     HostOptions options(const std::string& script) {
         HostOptions o;
@@ -114,6 +116,7 @@ TEST_F(WindowHostTest, AScriptTapsTheLoginInTheWindowAndTheHallIsShown) {
     int state = 0;
     std::vector<std::pair<Vec2, std::string>> placeholders;  // centres and files of the hall's missing pictures
     {
+        [[maybe_unused]] SystemLibraryAllocations theirs;
         // Generous waits: the script runs on the real clock, and a loaded machine (a sanitizer build)
         // plays the game slower than real time (a frame moves the game by at most 0.1 s).
         WindowHost host(options("wait 4.5\nshot login.png\ntap 480 320\nwait 5\nshot hall.png\nquit\n"));
@@ -161,6 +164,7 @@ TEST_F(WindowHostTest, AScriptTapsTheLoginInTheWindowAndTheHallIsShown) {
 }
 
 TEST_F(WindowHostTest, MouseIsTouchZeroThroughTheLetterboxAndEscapeIsBack) {
+    [[maybe_unused]] SystemLibraryAllocations theirs;
     WindowHost host(options(""));
     ASSERT_TRUE(host.setUp()) << host.error();
     ASSERT_TRUE(host.launch(nullptr));
@@ -240,6 +244,9 @@ TEST(WindowHostWithoutDisplay, FailsWithAClearErrorThatSuggestsHeadless) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     std::string error;
     {
+        [[maybe_unused]] SystemLibraryAllocations theirs;
+        // A window of an earlier test in this process leaves the video subsystem up: start cold.
+        for (int i = 0; i < 16 && SDL_WasInit(SDL_INIT_VIDEO); ++i) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         EngineSandbox sandbox;
         HostOptions o;
         o.window = true;

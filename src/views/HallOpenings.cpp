@@ -1,6 +1,7 @@
 #include "views/HallOpenings.h"
 
 #include "core/L2EProtocol.h"
+#include "views/HallTowerLayer.h"
 
 // One row per screen, each under its own comment line, so rows change apart.
 const std::vector<HallOpening>& hallOpenings() {
@@ -26,7 +27,7 @@ const std::vector<HallOpening>& hallOpenings() {
         // arms
         {"SHOW_HALL_ARMS", nullptr},
         // tower
-        {"SHOW_HALL_TOWER", nullptr},
+        {"SHOW_HALL_TOWER", openLayer<HallTowerLayer, __L2E_SHOW_HALL_TOWER>},
         // arena
         {"SHOW_HALL_ARENA", nullptr},
         // arena match: only with result (word 1) 0; the opener also sets HallScene::autoPopLayerId = 0

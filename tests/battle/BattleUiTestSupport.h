@@ -11,6 +11,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/ui/Button.h"
 
 #include <cstring>
 #include <map>
@@ -101,6 +102,16 @@ protected:
         dispatch(name, &record);
     }
 
+    // A window-size button under everything added later, counting the taps that reach it.
+    int& addButtonBeneath() {
+        auto* beneath = eng::ui::Button::create();
+        beneath->setContentSize({960.f, 640.f});
+        beneath->setPosition(480.f, 320.f);
+        beneath->addClickEventListener([this](eng::Ref*) { ++m_clicksBeneath; });
+        scene()->addChild(beneath);
+        return m_clicksBeneath;
+    }
+
     // The first visible node at the path in the running scene.
     eng::Node* find(const std::string& path) { return scene()->findVisibleByPath(path); }
     // Finger down (and up) at a node's centre; the frame that delivers it runs.
@@ -109,6 +120,7 @@ protected:
 
 private:
     std::vector<std::pair<std::string, std::vector<unsigned char>>> m_calls;
+    int m_clicksBeneath = 0;
 };
 
 // With a HUD on the stage.

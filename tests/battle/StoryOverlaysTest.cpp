@@ -57,12 +57,7 @@ TEST_F(StoryOverlaysTest, DialogShowsOnlyTheSpeakingSide) {
 
 TEST_F(StoryOverlaysTest, DialogFollowsTheStoryAndAsksForEachLine) {
     // A button beneath the box: the box takes every touch while it is up.
-    auto* beneath = eng::ui::Button::create();
-    beneath->setContentSize({960.f, 640.f});
-    beneath->setPosition(480.f, 320.f);
-    int clicks = 0;
-    beneath->addClickEventListener([&clicks](eng::Ref*) { ++clicks; });
-    scene()->addChild(beneath);
+    const int& clicks = addButtonBeneath();
 
     DialogLayer* dialog = DialogLayer::create();
     scene()->addChild(dialog);
@@ -94,19 +89,14 @@ class PlotVideoTest : public BattleUiTest {
 protected:
     void SetUp() override {
         BattleUiTest::SetUp();
-        beneath = eng::ui::Button::create();
-        beneath->setContentSize({200.f, 200.f});
-        beneath->setPosition(480.f, 320.f);
-        beneath->addClickEventListener([this](eng::Ref*) { ++clicks; });
-        scene()->addChild(beneath);
+        clicks = &addButtonBeneath();
         video = PlotVideoLayer::create();
         scene()->addChild(video);
         video->showVideo(3, 41);
         step();
     }
-    eng::ui::Button* beneath = nullptr;
     PlotVideoLayer* video = nullptr;
-    int clicks = 0;
+    const int* clicks = nullptr;
 };
 
 TEST_F(PlotVideoTest, PlaysTheStepsVideoAndBlocksTouches) {
@@ -115,7 +105,7 @@ TEST_F(PlotVideoTest, PlaysTheStepsVideoAndBlocksTouches) {
     EXPECT_EQ(video->getVideoPlayer()->getFileName(), "ui/video/plot_3.mp4");
     EXPECT_TRUE(video->getVideoPlayer()->isPlaying());
     tapAt({480.f, 320.f});
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(*clicks, 0);
     EXPECT_TRUE(requests().empty());
 }
 
@@ -130,7 +120,7 @@ TEST_F(PlotVideoTest, EachEndingReportsTheStepOnceAndFreesTouches) {
             step();
         }
         clearRequests();
-        const int clicksBefore = clicks;
+        const int clicksBefore = *clicks;
         if (skip) {
             ASSERT_TRUE(tapPath("skip_button"));
         } else {
@@ -149,7 +139,7 @@ TEST_F(PlotVideoTest, EachEndingReportsTheStepOnceAndFreesTouches) {
         video->clickSkip();
         tapAt({480.f, 320.f});
         EXPECT_EQ(requestCount(114), 1);
-        EXPECT_EQ(clicks, clicksBefore + 1);
+        EXPECT_EQ(*clicks, clicksBefore + 1);
     }
 }
 

@@ -285,6 +285,7 @@ TEST_F(ResultLayersTest, TimeOverReportsBothFightersOnceAndGoes) {
     over->setMaxHeroHp(900);
     over->setOpponentHp(0);
     over->setMaxOpponentHp(100);
+    const eng::RefPtr<GameTimeOverLayer> keep(over);  // to look at it after it left
     open(over);
     playIn();
     stepSeconds(1.0);
@@ -310,6 +311,7 @@ TEST_F(ResultLayersTest, ReviveTakesOneAnswer) {
         clearRequests();
         eng::Audio::getInstance().clearCalls();
         ReviveLayer* revive = open(ReviveLayer::create());
+        const eng::RefPtr<ReviveLayer> keep(revive);  // to look at it after it left
         // The buttons work at once, before "in" ends.
         ASSERT_TRUE(tapPath(c.first));
         tapPath(c.second);

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+class Actor;
+class FightActor;
+
 // ---- HUD events ----
 
 // "START_SKILL_CD" (hero only).
@@ -71,4 +74,56 @@ struct __SHOW_OPPONENT_HP {
     std::int32_t ap = 0;
     std::int32_t maxHp = 0;
     std::int32_t hp = 0;
+};
+
+// ---- fighters among themselves ----
+
+// "CREATE_GUN": a volley asked for by a fighter's "bullet" frame event.
+struct __CREATE_GUN {
+    std::int32_t isHero = 0;    // 1 when the shooter is the hero
+    float offsetX = 0.f;        // the shooter's "bullet" bone
+    float offsetY = 0.f;
+    float originX = 0.f;        // the shooter's logical x
+    float originY = 0.f;        // its logical y plus the armature's height
+    std::int32_t flip = 0;      // facing left (a bool in a 32-bit slot)
+    std::int32_t bulletId = 0;  // the current tag's "bullet"
+    float attack = 0.f;         // max(1, attack + buff attack)
+    std::int32_t crit = 0;      // crit ratio, truncated
+    std::int32_t comboFactor = 0;
+};
+
+// "hero_parse_hurt", "monster_parse_hurt", "witness_parse_hurt".
+struct __HURT_EVENT {
+    Actor* attacker = nullptr;     // a fighter or a bullet
+    FightActor* victim = nullptr;
+};
+
+// "ADD_BUFF_FRIEND": a buff of target kind 3 offered to the caster's friends.
+struct __ADD_BUFF_FRIEND {
+    std::int32_t side = 0;    // 1 the hero's side, 0 the monsters'
+    std::int32_t buffId = 0;
+    float rate = 0.f;         // percent
+};
+
+// ---- camera and actor layer ----
+
+// One lock area of the map: passing triggerX clamps the view to [left, right].
+struct __LOCK_AREA_DATA {
+    float triggerX = 0.f;
+    float left = 0.f;
+    float right = 0.f;
+};
+
+// The arena opponent as the actor layer keeps it. A job of 0 means none.
+struct __OPPONENT_ROBOT {
+    std::string name;
+    std::int32_t job = 0;
+    std::int32_t fighterId = 0;
+    std::int32_t holySwordId = 0;   // read as the holy-sword skill id
+    std::int32_t petIds[3] = {0, 0, 0};  // read as the three further skill ids
+    std::int32_t hp = 0;
+    std::int32_t attack = 0;
+    std::int32_t defence = 0;
+    std::int32_t crit = 0;
+    std::int32_t decrit = 0;        // read as tenacity
 };

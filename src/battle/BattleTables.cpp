@@ -1,0 +1,19 @@
+#include "battle/BattleTables.h"
+
+#include "battle/BlackActor.h"
+#include "battle/BuffManager.h"
+#include "battle/Skill.h"
+#include "battle/SkillTag.h"
+#include "core/GameReader.h"
+
+void purgeBattleTablesForTests() {
+    BlackActor::idTable.clear();
+    Skill::idTable.clear();
+    SkillTag::idTable.clear();
+    BuffManager::idTable.clear();
+    BuffManager::typeTable.clear();
+    BuffManager::targetTable.clear();
+    BuffManager::deBuffTable.clear();
+    atkIdx = 0;
+    GameReader::purgeCacheForTests();
+}

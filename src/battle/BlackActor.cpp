@@ -1,0 +1,236 @@
+#include "battle/BlackActor.h"
+
+#include "battle/BlackColossus.h"
+#include "engine/base/Log.h"
+#include "engine/io/Json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+int atkIdx = 0;
+
+GameReader::IdTable BlackActor::idTable;
+
+void BlackActor::initIdTable(rapidjson::Document& document) { GameReader::initIdTable(document, "ID", idTable); }
+
+int BlackActor::readFile(int id, const std::string& file) {
+    rapidjson::Document* doc = GameReader::getDocInstance(file);
+    if (!doc) return 0;
+    if (m_isOpponent) {
+        const int read = initData(m_robot.fighterId, *doc);
+        setupDataWithRobot();
+        return read != 0 || m_robot.job != 0 ? 1 : 0;
+    }
+    return initData(id, *doc);
+}
+
+int BlackActor::initData(int id, rapidjson::Document& document) {
+    if (!document.IsArray()) return 0;
+    if (idTable.empty()) initIdTable(document);
+    auto it = idTable.find(id);
+    if (it == idTable.end() || it->second < 0 || it->second >= static_cast<int>(document.Size())) return 0;
+    const rapidjson::Value& row = document[static_cast<rapidjson::SizeType>(it->second)];
+    if (!row.IsObject()) return 0;
+    using namespace eng::json;
+    m_id = getInt(row, "ID");
+    m_name = getString(row, "name");
+    m_resName = getString(row, "csb_file");
+    m_scaleRate = getFloat(row, "scale_factor");
+    m_moveSpeed = static_cast<float>(getInt(row, "move_speed"));
+    m_rushSpeed = getFloat(row, "rush_speed");
+    m_hp = m_maxHp = getFloat(row, "hp");
+    m_barCount = getInt(row, "bar_count");
+    m_mp = m_maxMp = getFloat(row, "mp");
+    m_attack = getFloat(row, "attack");
+    m_defence = getFloat(row, "defence");
+    m_hitRatio = getFloat(row, "hitRatio");
+    m_dodgeRatio = getFloat(row, "dodgeRatio");
+    m_critRatio = getFloat(row, "critRatio");
+    m_tenacity = getFloat(row, "tenacity");
+    static const char* const kResist[6] = {"iceResist", "fireResist", "thunderResist",
+                                           "windResist", "lightResist", "darkResist"};
+    for (int i = 0; i < 6; ++i) m_resist[i] = getFloat(row, kResist[i]);
+    m_level = static_cast<int>(getFloat(row, "level"));
+    m_job = getInt(row, "job");
+    m_stateMachine = getString(row, "state_machine");
+    m_waitTime = getFloat(row, "wait_time");
+    m_deHitDown = getFloat(row, "deHitDown");
+    m_atkSkillId = m_atk1SkillId = static_cast<int>(getFloat(row, "atk1"));
+    m_atk2SkillId = getInt(row, "atk2");
+    m_atk3SkillId = static_cast<int>(getFloat(row, "atk3"));
+    m_atk4SkillId = static_cast<int>(getFloat(row, "atk4"));
+    m_skillA = getInt(row, "curr_skill_1");
+    m_skillB = getInt(row, "curr_skill_2");
+    m_skillC = getInt(row, "curr_skill_3");
+    m_skillD = getInt(row, "curr_skill_4");
+    m_skillSP = getInt(row, "SPSkill");
+    m_runAtk1 = getInt(row, "RunAtk1");
+    m_runAtk2 = getInt(row, "RunAtk2");
+    m_runAtk = m_runAtk1;
+    m_de2AirRate = static_cast<float>(getInt(row, "body"));
+    m_deDownRate = static_cast<float>(getInt(row, "balance"));
+    m_immuBuffRate = static_cast<float>(getInt(row, "immuBuff"));
+    m_atkAThreshold = static_cast<float>(getInt(row, "atkAThreshold"));
+    m_hurtAThreshold = static_cast<float>(getInt(row, "hurtAThreshold"));
+    m_maxAv = static_cast<float>(getInt(row, "MaxAV"));
+    m_maxAp = static_cast<float>(getInt(row, "MaxAP"));
+    m_mpRecover = getFloat(row, "MpRecover");
+    m_ghost = m_maxGhost = 3.f;
+    return 1;
+}
+
+void BlackActor::getActorRes(int id, const std::string& file, std::string& out) {
+    out.clear();
+    rapidjson::Document* doc = GameReader::getDocInstance(file);
+    if (!doc || !doc->IsArray()) return;
+    if (idTable.empty()) initIdTable(*doc);
+    auto it = idTable.find(id);
+    if (it == idTable.end() || it->second < 0 || it->second >= static_cast<int>(doc->Size())) return;
+    const rapidjson::Value& row = (*doc)[static_cast<rapidjson::SizeType>(it->second)];
+    if (row.IsObject()) out = eng::json::getString(row, "csb_file");
+}
+
+void BlackActor::setupDataWithRobot() {
+    m_colossusId = 0;
+    m_guardId = 0;
+    m_name = m_robot.name;
+    m_job = m_robot.job;
+    m_hp = m_maxHp = static_cast<float>(m_robot.hp);
+    m_attack = static_cast<float>(m_robot.attack);
+    m_defence = static_cast<float>(m_robot.defence);
+    m_critRatio = static_cast<float>(m_robot.crit);
+    m_tenacity = static_cast<float>(m_robot.decrit);
+    m_holySwordSkillId = m_robot.holySwordId;
+    for (int i = 0; i < 3; ++i) m_extraSkillIds[i] = m_robot.petIds[i];
+}
+
+void BlackActor::initPlayerData() {
+    m_colossusId = 0;
+    m_guardId = 0;
+    initSelSkill();
+    initSelSkillTag();
+}
+
+void BlackActor::initSkills(int holySwordSkillId, const int ids[3]) {
+    m_colossusId = 0;
+    m_guardId = 0;
+    m_holySwordSkillId = holySwordSkillId;
+    for (int i = 0; i < 3; ++i) m_extraSkillIds[i] = ids ? ids[i] : 0;
+    initSelSkill();
+    initSelSkillTag();
+}
+
+void BlackActor::initSelSkill() {
+    atkIdx = 1;
+    m_petCount = 0;
+    m_maxPetCount = 0;
+    m_selSkills.clear();
+    m_selSkills[0] = m_atk1SkillId;
+    m_selSkills[1] = m_skillA;
+    m_selSkills[2] = m_skillB;
+    m_selSkills[3] = m_skillC;
+    m_selSkills[4] = m_skillD;
+    m_selSkills[9] = m_skillSP;
+    m_selSkills[10] = m_runAtk1;
+    m_selSkills[5] = m_holySwordSkillId;
+    for (int i = 0; i < 3; ++i) m_selSkills[6 + i] = m_extraSkillIds[i];
+
+    const int order[] = {m_atk1SkillId, m_runAtk1, m_runAtk2, m_skillA, m_skillB, m_skillC, m_skillD,
+                         m_skillSP, m_holySwordSkillId, m_extraSkillIds[0], m_extraSkillIds[1], m_extraSkillIds[2]};
+    for (int id : order) readRelativeSkill(id);
+}
+
+void BlackActor::readRelativeSkill(int skillId) {
+    std::set<int> chain;
+    readRelativeSkillChain(skillId, chain);
+}
+
+void BlackActor::readRelativeSkillChain(int skillId, std::set<int>& chain) {
+    if (skillId <= 0) return;
+    // A link or charge chain that comes back to a skill already on it would never end.
+    if (!chain.insert(skillId).second) {
+        eng::log("BlackActor: skill chain of %d comes back to %d", m_id, skillId);
+        return;
+    }
+    auto skill = std::make_unique<Skill>();
+    skill->readFile(skillId, kSkillFile);
+    if (skill->getSkillType() == 4) {
+        ++m_petCount;
+        ++m_maxPetCount;
+    }
+    const int linkId = skill->getLinkID();
+    const int xuliId = skill->getXuliId();
+    const float base = skill->getBaseSkillID();
+    m_skills[skillId] = std::move(skill);  // a re-read id replaces its entry
+    if (linkId > 0) {
+        if (base == static_cast<float>(m_atk1SkillId)) {
+            if (atkIdx == 1) m_atk2SkillId = linkId;
+            else if (atkIdx == 2) m_atk3SkillId = linkId;
+            else if (atkIdx == 3) m_atk4SkillId = linkId;
+            if (atkIdx < 4) ++atkIdx;
+        }
+        readRelativeSkillChain(linkId, chain);
+    }
+    if (xuliId > 0) readRelativeSkillChain(xuliId, chain);
+}
+
+void BlackActor::initClsSelSkill(const BlackColossus& colossus) {
+    const auto& list = colossus.getSkills();
+    if (!list.empty()) m_selSkills[1] = list.begin()->second.getSkillId();
+    m_atkSkillId = 0;
+    for (const auto& [key, s] : list) readRelativeSkill(s.getSkillId());
+}
+
+void BlackActor::initSelSkillTag() {
+    if (SkillTag::idTable.empty()) {
+        rapidjson::Document* doc = GameReader::getDocInstance(kSkillTagFile);
+        if (doc) GameReader::initIdTable(*doc, "ID", SkillTag::idTable);
+    }
+    for (const auto& [id, skill] : m_skills) readRelativeSkillTag(id);
+}
+
+void BlackActor::readRelativeSkillTag(int skillId) {
+    for (int n = 1; n <= 99; ++n) {
+        const int tagId = skillId * 100 + n;
+        if (SkillTag::idTable.count(tagId) == 0) break;
+        auto tag = std::make_unique<SkillTag>();
+        tag->readFile(tagId, kSkillTagFile);
+        m_skillTags[tagId] = std::move(tag);
+    }
+}
+
+void BlackActor::calSkillDis() {
+    float s = 0.f;
+    for (const auto& [id, skill] : m_skills) {
+        skill->setHasBullet(false);
+        float v = 0.f;
+        float m = 0.f;
+        auto it = m_skillTags.lower_bound(id * 100 + 1);
+        for (; it != m_skillTags.end() && it->first <= id * 100 + 99; ++it) {
+            const SkillTag& tag = *it->second;
+            m += tag.getAtkMove();
+            const eng::Rect r = tag.getAttackRect();
+            v = std::max(v, m + static_cast<float>(std::abs(static_cast<int>(r.maxX()))));
+            if (tag.getBulletID() > 0) skill->setHasBullet(true);
+        }
+        if (s == 0.f || s > v) s = v;
+        skill->setValidDis(v);
+    }
+    m_safeDis = s;
+}
+
+int BlackActor::getSelSkill(int slot) const {
+    auto it = m_selSkills.find(slot);
+    return it == m_selSkills.end() ? 0 : it->second;
+}
+
+Skill* BlackActor::getSkill(int skillId) const {
+    auto it = m_skills.find(skillId);
+    return it == m_skills.end() ? nullptr : it->second.get();
+}
+
+SkillTag* BlackActor::getSkillTag(int tagId) const {
+    auto it = m_skillTags.find(tagId);
+    return it == m_skillTags.end() ? nullptr : it->second.get();
+}

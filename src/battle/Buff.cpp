@@ -1,0 +1,84 @@
+#include "battle/Buff.h"
+
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/io/Json.h"
+
+#include <new>
+
+namespace {
+const char* const kActiveKey = "buff_active";
+const char* const kRemoveKey = "buff_remove";
+} // namespace
+
+Buff* Buff::create() {
+    auto* b = new (std::nothrow) Buff();
+    return eng::finishCreate(b, b && b->init());
+}
+
+void Buff::onEnter() {
+    eng::Node::onEnter();
+    auto& d = eng::Director::getInstance().getEventDispatcher();
+    if (!d.hasListener(m_pauseListener))
+        m_pauseListener = d.addCustomEventListener("PAUSE_FIGHT", [this](eng::EventCustom*) { pauseFight(); }, -1);
+    if (!d.hasListener(m_resumeListener))
+        m_resumeListener = d.addCustomEventListener("RESUME_FIGHT", [this](eng::EventCustom*) { resumeFight(); }, -1);
+}
+
+void Buff::onExit() {
+    if (auto* dir = eng::Director::peekInstance()) {
+        dir->getEventDispatcher().removeEventListener(m_pauseListener);
+        dir->getEventDispatcher().removeEventListener(m_resumeListener);
+    }
+    eng::Node::onExit();
+}
+
+void Buff::pauseFight() { pause(); }
+void Buff::resumeFight() { resume(); }
+
+int Buff::initData(int rowIndex, const rapidjson::Value& document) {
+    if (!document.IsArray() || rowIndex < 0 || rowIndex >= static_cast<int>(document.Size())) return 0;
+    const rapidjson::Value& row = document[static_cast<rapidjson::SizeType>(rowIndex)];
+    if (!row.IsObject()) return 0;
+    using namespace eng::json;
+    m_id = getInt(row, "ID");
+    m_descript = getString(row, "descript");
+    m_icon = getString(row, "icon");
+    m_res = getString(row, "res");
+    m_type = getInt(row, "type");
+    m_debuff = getInt(row, "debuff") == 1;
+    m_interval = getFloat(row, "interval");
+    m_duration = getFloat(row, "duration");
+    m_valueType = getInt(row, "valueType");
+    m_value = getFloat(row, "value");
+    m_target = getInt(row, "target");
+    return 1;
+}
+
+void Buff::initHandle(BuffHandler apply, BuffHandler remove) {
+    m_apply = std::move(apply);
+    m_remove = std::move(remove);
+}
+
+void Buff::beginActive() {
+    m_valid = true;
+    if (m_apply) m_apply(this);
+    if (m_interval > 0.f) schedule([this](float dt) { onActive(dt); }, m_interval, kActiveKey);
+    if (m_duration > 0.f) scheduleOnce([this](float dt) { onRemove(dt); }, m_duration, kRemoveKey);
+}
+
+void Buff::onActive(float dt) {
+    (void)dt;
+    if (m_apply) m_apply(this);
+}
+
+void Buff::onRemove(float dt) {
+    (void)dt;
+    unschedule(kActiveKey);
+    unschedule(kRemoveKey);
+    // Keep ourselves alive while the handler takes us off the manager.
+    eng::RefPtr<Buff> self(this);
+    BuffHandler remove = m_remove;
+    if (remove) remove(this);
+    m_valid = false;
+}

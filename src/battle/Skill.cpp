@@ -1,0 +1,66 @@
+#include "battle/Skill.h"
+
+#include "core/GameUtils.h"
+#include "engine/io/Json.h"
+
+GameReader::IdTable Skill::idTable;
+
+int Skill::readFile(int id, const std::string& file) {
+    rapidjson::Document* doc = GameReader::getDocInstance(file);
+    if (!doc || !doc->IsArray()) return 0;
+    if (idTable.empty()) GameReader::initIdTable(*doc, "ID", idTable);
+    auto it = idTable.find(id);
+    if (it == idTable.end() || it->second < 0 || it->second >= static_cast<int>(doc->Size())) return 0;
+    const rapidjson::Value& row = (*doc)[static_cast<rapidjson::SizeType>(it->second)];
+    if (!row.IsObject()) return 0;
+    readRow(row);
+    return 1;
+}
+
+void Skill::readRow(const rapidjson::Value& row) {
+    using namespace eng::json;
+    m_id = getInt(row, "ID");
+    m_name = getString(row, "name");
+    m_action = getString(row, "action");
+    m_coolDownDur = getFloat(row, "coolDownVal");
+    m_baseSkillId = static_cast<float>(getInt(row, "baseSkill"));
+    m_linkDur = getFloat(row, "linkTime");
+    m_linkId = static_cast<int>(getFloat(row, "linkID"));
+    m_brokeId = getInt(row, "brokeID");
+    m_xuliId = getInt(row, "xuqi");
+    m_xuliDur = getFloat(row, "xuqiDuration");
+    m_frontEffects.clear();
+    m_frontScales.clear();
+    m_backEffects.clear();
+    m_backScales.clear();
+    for (int n = 1; n <= 3; ++n) {
+        m_frontEffects.push_back(getString(row, GameUtils::format("frontEffectRes%d", n).c_str()));
+        m_frontScales.push_back(getFloat(row, GameUtils::format("f%dscaleFactor", n).c_str()));
+    }
+    for (int n = 1; n <= 3; ++n) {
+        m_backEffects.push_back(getString(row, GameUtils::format("backEffectRes%d", n).c_str()));
+        m_backScales.push_back(getFloat(row, GameUtils::format("b%dscaleFactor", n).c_str()));
+    }
+    m_canBreak = getInt(row, "unBreak") == 0;
+    m_icon = getString(row, "icon");
+    m_effectFollowY = getInt(row, "effFollowY") != 0;
+    m_consumeHp = static_cast<float>(getInt(row, "consumeHp"));
+    m_consumeMp = static_cast<float>(getInt(row, "consumeMp"));
+    m_consumeAp = static_cast<float>(getInt(row, "consumAp"));
+    m_consumeGhost = static_cast<float>(getInt(row, "consumeGhost"));
+    m_skillType = getInt(row, "skillType");
+}
+
+void Skill::updateClock(float dt) {
+    if (!m_cooling) return;
+    m_coolTime -= dt;
+    if (m_coolTime <= 0.f) {
+        m_coolTime = -1.f;
+        m_cooling = false;
+    }
+}
+
+void Skill::startCool() {
+    m_cooling = true;
+    m_coolTime = m_coolDownDur;
+}

@@ -1,0 +1,141 @@
+#pragma once
+// Shared set-up of the battle tests: a clean engine whose resource root is the battle fixtures
+// (tests/fixtures/battle), the battle's table caches forgotten between cases, and a small
+// fighter built the way the fighter classes build theirs.
+#include "battle/ActorLayer.h"
+#include "battle/BattleTables.h"
+#include "battle/BlackActor.h"
+#include "battle/BuffManager.h"
+#include "battle/FightActor.h"
+#include "battle/HitEffectLayer.h"
+#include "battle/ZKCamera.h"
+#include "core/ClientLogic.h"
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/EngineFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace battletest {
+
+inline std::string fixtureRoot() { return std::string(VARNO_TEST_DATA) + "/battle"; }
+
+// A fighter of a chosen kind, set up from the fixture tables: record, armature, state machine
+// and buff manager. Its value setters write the record (hp and mp clamped like a monster's).
+class TestFighter : public FightActor {
+public:
+    static TestFighter* create(FighterKind kind = FighterKind::Other) {
+        auto* f = new (std::nothrow) TestFighter(kind);
+        return eng::finishCreate(f, f && f->init());
+    }
+    [[nodiscard]] FighterKind getKind() const override { return m_kind; }
+    void setupData(int id) override {
+        initFightData(id);
+        initViewRes();
+        initFightState();
+        addBuffManager();
+    }
+    void initFightData(int id) override {
+        auto record = std::make_unique<BlackActor>();
+        record->readFile(id, BlackActor::kFighterFile);
+        if (m_kind == FighterKind::Hero) {
+            const int pets[3] = {3001, 3002, 0};
+            record->initSkills(4001, pets);
+        } else {
+            record->initPlayerData();
+        }
+        record->calSkillDis();
+        m_deHitDownVal = record->getDeHitDownVal();
+        m_currHitDownVal = record->getDeHitDownVal();
+        if (m_kind == FighterKind::Hero) m_bHero = true;
+        setBlackActor(std::move(record));
+    }
+    void setHp(float hp) override { getBlackActor()->setHp(hp); }
+    void setMaxHp(float hp) override { getBlackActor()->setMaxHp(hp); }
+    void setMp(float mp) override { getBlackActor()->setMp(std::clamp(mp, 0.f, getBlackActor()->getMaxMp())); }
+    void useAp(float ap) override {
+        if (ap > 0.f) getBlackActor()->setAp(std::max(0.f, getBlackActor()->getAp() - ap));
+    }
+    void setGhost(float g) override { getBlackActor()->setGhost(std::clamp(g, 0.f, getBlackActor()->getMaxGhost())); }
+    void addAv(float av) override { getBlackActor()->setAV(getBlackActor()->getAV() + av); }
+    void exitState(int state) override { journal.push_back("exit " + std::to_string(state) + " in " + std::to_string(currState)); }
+    void enterState(int state) override { journal.push_back("enter " + std::to_string(state) + " in " + std::to_string(currState)); }
+    void doFlag(int flag) override { flags.push_back(flag); }
+
+    std::vector<std::string> journal;
+    std::vector<int> flags;
+
+private:
+    explicit TestFighter(FighterKind kind) : m_kind(kind) {}
+    FighterKind m_kind;
+};
+
+class BattleTest : public eng::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        eng::FileUtils::getInstance().setResourceRoot(fixtureRoot());
+        purgeBattleTablesForTests();
+        resetCamera();
+        // The combo requests reach the controller; keep them here instead of the battle logic.
+        ClientLogic::instance()->setForwardHook([this](const char* target, const void* arg, std::size_t size) {
+            forwarded.emplace_back(target);
+            if (arg && size >= 8) forwardedValues.push_back(static_cast<const std::int32_t*>(arg)[1]);
+            return true;
+        });
+    }
+    void TearDown() override {
+        FightActor::setScreenFrontLayerSource({});
+        EngineFixture::TearDown();
+        purgeBattleTablesForTests();
+        resetCamera();
+    }
+    static void resetCamera() {
+        ZKCamera::bShake = false;
+        ZKCamera::shakeRange = 0.f;
+        ZKCamera::shakeDuration = 0;
+        ZKCamera::flashCount = 0;
+    }
+
+    // A fighter set up from row id, placed at x on the ground of the actor layer (made on first use).
+    TestFighter* addFighter(int id, FighterKind kind, float x) {
+        auto* f = TestFighter::create(kind);
+        f->setupData(id);
+        f->setPosition(x, 120.f);
+        f->setPosX(x);
+        f->setPosY(120.f);
+        layer()->addChild(f);
+        if (layer()->getHitEffeLayer()) layer()->addActorHitEffect(f);
+        return f;
+    }
+    ActorLayer* layer() {
+        if (!m_layer) {
+            m_layer = ActorLayer::create();
+            scene()->addChild(m_layer);
+            m_layer->fillHitEffect();
+        }
+        return m_layer;
+    }
+    // The first lrand48() after srand48(seed); the generator is left seeded with seed again.
+    static long firstRoll(long seed) {
+        srand48(seed);
+        const long r = lrand48();
+        srand48(seed);
+        return r;
+    }
+
+    std::vector<std::string> forwarded;
+    std::vector<std::int32_t> forwardedValues;
+
+private:
+    ActorLayer* m_layer = nullptr;
+};
+
+} // namespace battletest

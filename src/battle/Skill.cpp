@@ -1,6 +1,5 @@
 #include "battle/Skill.h"
 
-#include "core/GameUtils.h"
 #include "engine/io/Json.h"
 
 GameReader::IdTable Skill::idTable;
@@ -33,13 +32,17 @@ void Skill::readRow(const rapidjson::Value& row) {
     m_frontScales.clear();
     m_backEffects.clear();
     m_backScales.clear();
-    for (int n = 1; n <= 3; ++n) {
-        m_frontEffects.push_back(getString(row, GameUtils::format("frontEffectRes%d", n).c_str()));
-        m_frontScales.push_back(getFloat(row, GameUtils::format("f%dscaleFactor", n).c_str()));
+    static const char* const kFront[3] = {"frontEffectRes1", "frontEffectRes2", "frontEffectRes3"};
+    static const char* const kFrontScale[3] = {"f1scaleFactor", "f2scaleFactor", "f3scaleFactor"};
+    static const char* const kBack[3] = {"backEffectRes1", "backEffectRes2", "backEffectRes3"};
+    static const char* const kBackScale[3] = {"b1scaleFactor", "b2scaleFactor", "b3scaleFactor"};
+    for (int n = 0; n < 3; ++n) {
+        m_frontEffects.push_back(getString(row, kFront[n]));
+        m_frontScales.push_back(getFloat(row, kFrontScale[n]));
     }
-    for (int n = 1; n <= 3; ++n) {
-        m_backEffects.push_back(getString(row, GameUtils::format("backEffectRes%d", n).c_str()));
-        m_backScales.push_back(getFloat(row, GameUtils::format("b%dscaleFactor", n).c_str()));
+    for (int n = 0; n < 3; ++n) {
+        m_backEffects.push_back(getString(row, kBack[n]));
+        m_backScales.push_back(getFloat(row, kBackScale[n]));
     }
     m_canBreak = getInt(row, "unBreak") == 0;
     m_icon = getString(row, "icon");

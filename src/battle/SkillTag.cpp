@@ -52,10 +52,11 @@ void SkillTag::readRow(const rapidjson::Value& row) {
     m_rect = eng::Rect();
     m_thick = DealWithRectString(getString(row, "AtkRect"), m_rect);
     m_buffs.clear();
-    for (int n = 1; n <= 2; ++n) {
-        const int id = getInt(row, GameUtils::format("buffId%d", n).c_str());
-        const int rate = getInt(row, GameUtils::format("buff%dRatio", n).c_str());
-        if (id != 0) m_buffs[id] = rate;
+    static const char* const kBuffId[2] = {"buffId1", "buffId2"};
+    static const char* const kBuffRate[2] = {"buff1Ratio", "buff2Ratio"};
+    for (int n = 0; n < 2; ++n) {
+        const int id = getInt(row, kBuffId[n]);
+        if (id != 0) m_buffs[id] = getInt(row, kBuffRate[n]);
     }
     m_colSkills.clear();
     const std::string col = getString(row, "ColSkill");

@@ -68,6 +68,19 @@ public:
     void exitState(int state) override { journal.push_back("exit " + std::to_string(state) + " in " + std::to_string(currState)); }
     void enterState(int state) override { journal.push_back("enter " + std::to_string(state) + " in " + std::to_string(currState)); }
     void doFlag(int flag) override { flags.push_back(flag); }
+    // Heroes hear "hero_parse_hurt" and the monsters' resets; everyone else the monsters' side.
+    void addHurtListener() override {
+        auto& d = eng::Director::getInstance().getEventDispatcher();
+        const bool hero = m_kind == FighterKind::Hero;
+        d.addCustomEventListener(hero ? "hero_parse_hurt" : "monster_parse_hurt",
+                                 [this](eng::EventCustom* e) { parseHurtEvent(e); });
+        d.addCustomEventListener(hero ? "monster_reset_punchtag" : "hero_reset_punchtag",
+                                 [this](eng::EventCustom* e) { resetPunchTag(e); });
+    }
+    void dispatchResetPunchTag() override {
+        eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent(
+            m_kind == FighterKind::Hero ? "hero_reset_punchtag" : "monster_reset_punchtag", this);
+    }
 
     std::vector<std::string> journal;
     std::vector<int> flags;
@@ -113,6 +126,7 @@ protected:
         f->setPosY(120.f);
         layer()->addChild(f);
         if (layer()->getHitEffeLayer()) layer()->addActorHitEffect(f);
+        f->addHurtListener();
         return f;
     }
     ActorLayer* layer() {

@@ -1,6 +1,7 @@
 #include "battle/BlackActor.h"
 
 #include "battle/BlackColossus.h"
+#include "battle/TableRow.h"
 #include "engine/base/Log.h"
 #include "engine/io/Json.h"
 
@@ -26,12 +27,9 @@ int BlackActor::readFile(int id, const std::string& file) {
 }
 
 int BlackActor::initData(int id, rapidjson::Document& document) {
-    if (!document.IsArray()) return 0;
-    if (idTable.empty()) initIdTable(document);
-    auto it = idTable.find(id);
-    if (it == idTable.end() || it->second < 0 || it->second >= static_cast<int>(document.Size())) return 0;
-    const rapidjson::Value& row = document[static_cast<rapidjson::SizeType>(it->second)];
-    if (!row.IsObject()) return 0;
+    const rapidjson::Value* found = findTableRow(&document, idTable, id);
+    if (!found) return 0;
+    const rapidjson::Value& row = *found;
     using namespace eng::json;
     m_id = getInt(row, "ID");
     m_name = getString(row, "name");
@@ -81,14 +79,8 @@ int BlackActor::initData(int id, rapidjson::Document& document) {
 }
 
 void BlackActor::getActorRes(int id, const std::string& file, std::string& out) {
-    out.clear();
-    rapidjson::Document* doc = GameReader::getDocInstance(file);
-    if (!doc || !doc->IsArray()) return;
-    if (idTable.empty()) initIdTable(*doc);
-    auto it = idTable.find(id);
-    if (it == idTable.end() || it->second < 0 || it->second >= static_cast<int>(doc->Size())) return;
-    const rapidjson::Value& row = (*doc)[static_cast<rapidjson::SizeType>(it->second)];
-    if (row.IsObject()) out = eng::json::getString(row, "csb_file");
+    const rapidjson::Value* row = findTableRow(GameReader::getDocInstance(file), idTable, id);
+    out = row ? eng::json::getString(*row, "csb_file") : std::string();
 }
 
 void BlackActor::setupDataWithRobot() {

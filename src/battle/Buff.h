@@ -4,7 +4,7 @@
 // the duration ends (or when something ends it early). The timers are the node's own schedules,
 // so "PAUSE_FIGHT" freezes them.
 #include "core/GameReader.h"
-#include "engine/event/EventListener.h"
+#include "battle/FightPause.h"
 #include "engine/scene/Node.h"
 
 #include <functional>
@@ -61,6 +61,5 @@ private:
     bool m_valid = false;
     BuffHandler m_apply;
     BuffHandler m_remove;
-    eng::ListenerId m_pauseListener;
-    eng::ListenerId m_resumeListener;
+    FightPauseListeners m_pauseListeners;
 };

@@ -1,5 +1,6 @@
 #include "battle/BuffManager.h"
 
+#include "battle/TableRow.h"
 #include "engine/io/Json.h"
 
 #include <new>
@@ -58,12 +59,7 @@ bool BuffManager::isDebuff(int id) {
 
 const rapidjson::Value* BuffManager::rowOf(int id) {
     initIdTable();
-    rapidjson::Document* doc = buffDocument();
-    auto it = idTable.find(id);
-    if (!doc || !doc->IsArray() || it == idTable.end() || it->second < 0 ||
-        it->second >= static_cast<int>(doc->Size()))
-        return nullptr;
-    return &(*doc)[static_cast<rapidjson::SizeType>(it->second)];
+    return findTableRow(buffDocument(), idTable, id);
 }
 
 int BuffManager::getImmuCount(int type) const {

@@ -20,18 +20,11 @@ bool Effect::init() {
 
 void Effect::onEnter() {
     eng::Node::onEnter();
-    auto& d = eng::Director::getInstance().getEventDispatcher();
-    if (!d.hasListener(m_pauseListener))
-        m_pauseListener = d.addCustomEventListener("PAUSE_FIGHT", [this](eng::EventCustom*) { pauseFight(); }, -1);
-    if (!d.hasListener(m_resumeListener))
-        m_resumeListener = d.addCustomEventListener("RESUME_FIGHT", [this](eng::EventCustom*) { resumeFight(); }, -1);
+    m_pauseListeners.listen([this] { pauseFight(); }, [this] { resumeFight(); });
 }
 
 void Effect::onExit() {
-    if (auto* dir = eng::Director::peekInstance()) {
-        dir->getEventDispatcher().removeEventListener(m_pauseListener);
-        dir->getEventDispatcher().removeEventListener(m_resumeListener);
-    }
+    m_pauseListeners.remove();
     eng::Node::onExit();
 }
 

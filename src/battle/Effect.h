@@ -2,7 +2,7 @@
 // A one-shot visual of the fight (an armature, a number drawn with a digit image, or a plain
 // image) that stands still while the fight is paused ("PAUSE_FIGHT" / "RESUME_FIGHT").
 #include "engine/anim/Armature.h"
-#include "engine/event/EventListener.h"
+#include "battle/FightPause.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -58,6 +58,5 @@ private:
     eng::AtlasLabel* m_hurtText = nullptr;  // our child
     eng::Sprite* m_flag = nullptr;          // our child
     std::string m_resName;
-    eng::ListenerId m_pauseListener;
-    eng::ListenerId m_resumeListener;
+    FightPauseListeners m_pauseListeners;
 };

@@ -316,6 +316,18 @@ protected:
     void removeFrontEffectTagged(int tag);
     [[nodiscard]] BuffHandler applyHandlerOf(int type);
     [[nodiscard]] BuffHandler removeHandlerOf(int type);
+    // Shared steps of the hit paths: the damage (numbers, hp, plot protect; returns what counts),
+    // the launch reactions on the ground and in the air, the knock-down roll, the cancelled
+    // reaction (after the death check), the knock-back and the freeze until the shake ends.
+    float takeDamage(bool crit, float dmg);
+    void throwToWall(const SkillTag& tag, float dmg);
+    bool groundLaunch(bool toAir, bool toWall, bool toGround, int air, const SkillTag& tag, float dmg);
+    void airReaction(bool toWall, int air, const SkillTag& tag, float dmg);
+    void knockDownRoll(const SkillTag& tag);
+    bool reactionCancelled(float dmg, bool exempt);
+    void knockBack(const SkillTag& tag, bool attackerFacesLeft);
+    void freezeForTheShake(const SkillTag& tag);
+    [[nodiscard]] std::string pendingEventName() const;
     // Effect and sound of a landed hit (the last step of a hurt path).
     void showHitEffect(const SkillTag& tag, const std::string& boneName);
     void showDamage(bool crit, float dmg);

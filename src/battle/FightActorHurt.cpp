@@ -101,6 +101,99 @@ std::string boneForEvent(const std::string& name) {
 }
 } // namespace
 
+float FightActor::takeDamage(bool crit, float dmg) {
+    showDamage(crit, dmg);
+    float hp = std::max(0.f, m_blackActor->getHp() - dmg);
+    if (m_blackActor->getPlotProtect() && hp <= 0.f) {
+        hp = 10.f;
+        dmg = 0.f;
+    }
+    setHp(hp);
+    return dmg;
+}
+
+void FightActor::throwToWall(const SkillTag& tag, float dmg) {
+    m_currHitDownVal = 0.f;
+    m_bombHitDownVal = tag.getHitDownVal();
+    m_bombHitVal = dmg;
+    setPendingEventName("EVENT_KW");
+}
+
+bool FightActor::groundLaunch(bool toAir, bool toWall, bool toGround, int air, const SkillTag& tag, float dmg) {
+    if (air != 1) return false;
+    if (toAir) {
+        m_currHitDownVal = 0.f;
+        setPendingEventName("EVENT_HIT2AIR");
+    } else if (toWall) {
+        throwToWall(tag, dmg);
+    } else if (toGround) {
+        setPendingEventName("EVENT_KG");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void FightActor::airReaction(bool toWall, int air, const SkillTag& tag, float dmg) {
+    if (toWall && air == 1) {
+        throwToWall(tag, dmg);
+        return;
+    }
+    setPendingEventName("EVENT_AIRHIT");
+    if (m_vSpeed != 0.f) m_savedVSpeed = m_vSpeed;
+    m_sideAccel = 2.f;
+    m_backInAir = false;
+}
+
+void FightActor::knockDownRoll(const SkillTag& tag) {
+    if (m_currHitDownVal > 0.f) return;
+    if (!FightFormula::isHitDown(*m_blackActor)) {
+        m_currHitDownVal = 1.f;
+        addSingleBUff(true, 34, 100);
+        return;
+    }
+    hurtEvent = eventVal(tag.getHitDownVal() < m_deHitDownVal ? "EVENT_HEADFELLGROUND" : "EVENT_WAISTFELLGROUND");
+    m_currHitDownVal = m_blackActor->getDeHitDownVal();
+}
+
+bool FightActor::reactionCancelled(float dmg, bool exempt) {
+    if (checkDeathFall()) return false;
+    const bool unbreakable = m_currSkill && !m_currSkill->getCanBreak() && dmg > 0.f;
+    if (currState == 2 || (m_isPA && dmg > 0.f) || (unbreakable && !exempt)) {
+        pendingEvent = -1;
+        hurtEvent = -1;
+        return true;
+    }
+    return false;
+}
+
+void FightActor::knockBack(const SkillTag& tag, bool attackerFacesLeft) {
+    float v = 0.f;
+    const float range = tag.getChatterRange();
+    if (isLandGround()) {
+        m_chatterCount = tag.getChatterLoop();
+        v = tag.getHitBackSpeed();
+    } else {
+        m_chatterCount = tag.getAirChatterLoop();
+        v = tag.getAirHitBackSpeed();
+    }
+    m_chatterOffsets[0] = -range;
+    m_chatterOffsets[1] = range;
+    m_chatterOffsets[2] = -range;
+    m_hurtMoveSpeed = attackerFacesLeft ? -v : v;
+    m_lieShockSpeed = m_hurtMoveSpeed / 3.f;
+}
+
+void FightActor::freezeForTheShake(const SkillTag& tag) {
+    if (m_armature) m_armature->getAnimation()->pause();
+    // With no shake to play, the shake's end never comes: start the stiffness now.
+    if (m_chatterCount == 0) startHurtStiff(tag.getHitStiffDur());
+}
+
+std::string FightActor::pendingEventName() const {
+    return stateMachine ? stateMachine->findEventName(pendingEvent) : std::string();
+}
+
 void FightActor::hurt() {
     FightActor* a = m_attacker.get();
     if (!a || !m_blackActor || !a->getBlackActor()) return;
@@ -117,92 +210,34 @@ void FightActor::hurt() {
     float dmg = FightFormula::calSkillHurt(tag, atk, own);
     dmg = static_cast<float>(static_cast<double>(dmg) + static_cast<double>(dmg) * (a->getComboFactor() / 100.0));
     if (crit) dmg *= 2.f;
-    showDamage(crit, dmg);
-    float hp = std::max(0.f, own.getHp() - dmg);
-    if (own.getPlotProtect() && hp <= 0.f) {
-        hp = 10.f;
-        dmg = 0.f;
-    }
-    setHp(hp);
+    dmg = takeDamage(crit, dmg);
     a->addCombo();
     addBuff(false, &tag);
 
     int air = 0;
     if (a->getHit2Air() || a->getHit2Ground() || a->getHit2Wall()) air = FightFormula::isHit2Air(own) ? 1 : 2;
-    const bool hero = getKind() == FighterKind::Hero;
     if (isLandGround()) {
-        if (a->getHit2Air() && air == 1) {
-            m_currHitDownVal = 0.f;
-            setPendingEventName("EVENT_HIT2AIR");
-        } else if (a->getHit2Wall() && air == 1) {
-            m_currHitDownVal = 0.f;
-            m_bombHitDownVal = tag.getHitDownVal();
-            m_bombHitVal = dmg;
-            setPendingEventName("EVENT_KW");
-        } else if (a->getHit2Ground() && air == 1) {
-            setPendingEventName("EVENT_KG");
-        } else {
+        if (!groundLaunch(a->getHit2Air(), a->getHit2Wall(), a->getHit2Ground(), air, tag, dmg)) {
             // A spent hero takes the damage only, unless the blow kills: then it must fall.
-            if (hero && m_currHitDownVal <= 0.f && own.getHp() > 0.f) return;
+            if (getKind() == FighterKind::Hero && m_currHitDownVal <= 0.f && own.getHp() > 0.f) return;
             if (air == 2) addSingleBUff(true, 34, 100);
             if (a->getAttackHead()) setPendingEventName("EVENT_HEADHURT");
             else if (a->getAttackWaist()) setPendingEventName("EVENT_WAISTHURT");
             m_currHitDownVal -= tag.getHitDownVal();
-            if (m_currHitDownVal <= 0.f) {
-                if (!FightFormula::isHitDown(own)) {
-                    m_currHitDownVal = 1.f;
-                    addSingleBUff(true, 34, 100);
-                } else {
-                    hurtEvent = eventVal(tag.getHitDownVal() < m_deHitDownVal ? "EVENT_HEADFELLGROUND"
-                                                                              : "EVENT_WAISTFELLGROUND");
-                    m_currHitDownVal = own.getDeHitDownVal();
-                }
-            }
+            knockDownRoll(tag);
         }
-    } else if (a->getHit2Wall() && air == 1) {
-        m_currHitDownVal = 0.f;
-        m_bombHitDownVal = tag.getHitDownVal();
-        m_bombHitVal = dmg;
-        setPendingEventName("EVENT_KW");
     } else {
-        setPendingEventName("EVENT_AIRHIT");
-        if (m_vSpeed != 0.f) m_savedVSpeed = m_vSpeed;
-        m_sideAccel = 2.f;
-        m_backInAir = false;
+        airReaction(a->getHit2Wall(), air, tag, dmg);
     }
-    showHitEffect(tag, boneForEvent(stateMachine ? stateMachine->findEventName(pendingEvent) : std::string()));
+    showHitEffect(tag, boneForEvent(pendingEventName()));
 
-    if (!checkDeathFall()) {
-        const bool breaking = m_currSkill && !m_currSkill->getCanBreak() && dmg > 0.f;
-        const Skill* as = a->getCurrSkill();
-        const bool attackerSkillC = as && static_cast<int>(as->getBaseSkillID()) == ar.getSkillCID();
-        if (currState == 2 || (m_isPA && dmg > 0.f) || (breaking && !attackerSkillC)) {
-            pendingEvent = -1;
-            hurtEvent = -1;
-            return;
-        }
-    }
+    const Skill* as = a->getCurrSkill();
+    const bool attackerSkillC = as && static_cast<int>(as->getBaseSkillID()) == ar.getSkillCID();
+    if (reactionCancelled(dmg, attackerSkillC)) return;
     if (tag.getFullScreenRange() == 0.f) setDir(a->getFlipX() ? kDirRight : kDirLeft);
     else setDir(a->getPositionX() < getPositionX() ? kDirLeft : kDirRight);
-    if (a->getCurrSkill()) {
-        float v = 0.f;
-        float range = tag.getChatterRange();
-        if (isLandGround()) {
-            m_chatterCount = tag.getChatterLoop();
-            v = tag.getHitBackSpeed();
-        } else {
-            m_chatterCount = tag.getAirChatterLoop();
-            v = tag.getAirHitBackSpeed();
-        }
-        m_chatterOffsets[0] = -range;
-        m_chatterOffsets[1] = range;
-        m_chatterOffsets[2] = -range;
-        m_hurtMoveSpeed = a->getFlipX() ? -v : v;
-        m_lieShockSpeed = m_hurtMoveSpeed / 3.f;
-    }
-    if (m_armature) m_armature->getAnimation()->pause();
-    // With no shake to play, the shake's end never comes: start the stiffness now.
-    if (m_chatterCount == 0) startHurtStiff(tag.getHitStiffDur());
+    if (a->getCurrSkill()) knockBack(tag, a->getFlipX());
+    freezeForTheShake(tag);
     if (!a->getAtkStiff()) {
         const bool airborne = currState == 12 || currState == 7 || currState == 8;
         a->startAtkStiff(airborne ? tag.getAirAtkStiffDur() : tag.getAtkStiffDur());
@@ -224,13 +259,7 @@ void FightActor::skillBulletHurt() {
     float dmg = FightFormula::calSkillHurt(tag, atk, own);
     dmg = static_cast<float>(static_cast<double>(dmg) + static_cast<double>(dmg) * (b->getComboFactor() / 100.0));
     if (crit) dmg *= 2.f;
-    showDamage(crit, dmg);
-    float hp = std::max(0.f, own.getHp() - dmg);
-    if (own.getPlotProtect() && hp <= 0.f) {
-        hp = 10.f;
-        dmg = 0.f;
-    }
-    setHp(hp);
+    dmg = takeDamage(crit, dmg);
     if (b->getOwnerType() == 1) {
         auto* layer = dynamic_cast<ActorLayer*>(getParent());
         if (layer && layer->getHero()) layer->getHero()->addCombo();
@@ -241,68 +270,20 @@ void FightActor::skillBulletHurt() {
     int air = 0;
     if (b->getHit2Air() || b->getHit2Ground() || b->getHit2Wall()) air = FightFormula::isHit2Air(own) ? 1 : 2;
     if (isLandGround()) {
-        if (b->getHit2Air() && air == 1) {
-            m_currHitDownVal = 0.f;
-            setPendingEventName("EVENT_HIT2AIR");
-        } else if (b->getHit2Wall() && air == 1) {
-            m_currHitDownVal = 0.f;
-            m_bombHitDownVal = tag.getHitDownVal();
-            m_bombHitVal = dmg;
-            setPendingEventName("EVENT_KW");
-        } else if (b->getHit2Ground() && air == 1) {
-            setPendingEventName("EVENT_KG");
-        } else {
+        if (!groundLaunch(b->getHit2Air(), b->getHit2Wall(), b->getHit2Ground(), air, tag, dmg)) {
             if (air == 2) addSingleBUff(true, 34, 100);
             setPendingEventName("EVENT_HEADHURT");
-            if (m_currHitDownVal <= 0.f) {
-                if (!FightFormula::isHitDown(own)) {
-                    m_currHitDownVal = 1.f;
-                    addSingleBUff(true, 34, 100);
-                } else {
-                    hurtEvent = eventVal(tag.getHitDownVal() < m_deHitDownVal ? "EVENT_HEADFELLGROUND"
-                                                                              : "EVENT_WAISTFELLGROUND");
-                    m_currHitDownVal = own.getDeHitDownVal();
-                }
-            }
+            knockDownRoll(tag);
         }
-    } else if (b->getHit2Wall() && air == 1) {
-        m_currHitDownVal = 0.f;
-        m_bombHitDownVal = tag.getHitDownVal();
-        m_bombHitVal = dmg;
-        setPendingEventName("EVENT_KW");
     } else {
-        setPendingEventName("EVENT_AIRHIT");
-        if (m_vSpeed != 0.f) m_savedVSpeed = m_vSpeed;
-        m_sideAccel = 2.f;
-        m_backInAir = false;
+        airReaction(b->getHit2Wall(), air, tag, dmg);
     }
-    showHitEffect(tag, boneForEvent(stateMachine ? stateMachine->findEventName(pendingEvent) : std::string()));
+    showHitEffect(tag, boneForEvent(pendingEventName()));
 
-    if (!checkDeathFall()) {
-        const bool breaking = m_currSkill && !m_currSkill->getCanBreak() && dmg > 0.f;
-        if (currState == 2 || (m_isPA && dmg > 0.f) || breaking) {
-            pendingEvent = -1;
-            hurtEvent = -1;
-            return;
-        }
-    }
+    if (reactionCancelled(dmg, false)) return;
     setDir(b->getFlipX() ? kDirRight : kDirLeft);
-    float v = 0.f;
-    const float range = tag.getChatterRange();
-    if (isLandGround()) {
-        m_chatterCount = tag.getChatterLoop();
-        v = tag.getHitBackSpeed();
-    } else {
-        m_chatterCount = tag.getAirChatterLoop();
-        v = tag.getAirHitBackSpeed();
-    }
-    m_chatterOffsets[0] = -range;
-    m_chatterOffsets[1] = range;
-    m_chatterOffsets[2] = -range;
-    m_hurtMoveSpeed = b->getFlipX() ? -v : v;
-    m_lieShockSpeed = m_hurtMoveSpeed / 3.f;
-    if (m_armature) m_armature->getAnimation()->pause();
-    if (m_chatterCount == 0) startHurtStiff(tag.getHitStiffDur());
+    knockBack(tag, b->getFlipX());
+    freezeForTheShake(tag);
 }
 
 void FightActor::bodyHurt() {

@@ -1,18 +1,14 @@
 #include "battle/Skill.h"
 
+#include "battle/TableRow.h"
 #include "engine/io/Json.h"
 
 GameReader::IdTable Skill::idTable;
 
 int Skill::readFile(int id, const std::string& file) {
-    rapidjson::Document* doc = GameReader::getDocInstance(file);
-    if (!doc || !doc->IsArray()) return 0;
-    if (idTable.empty()) GameReader::initIdTable(*doc, "ID", idTable);
-    auto it = idTable.find(id);
-    if (it == idTable.end() || it->second < 0 || it->second >= static_cast<int>(doc->Size())) return 0;
-    const rapidjson::Value& row = (*doc)[static_cast<rapidjson::SizeType>(it->second)];
-    if (!row.IsObject()) return 0;
-    readRow(row);
+    const rapidjson::Value* row = findTableRow(GameReader::getDocInstance(file), idTable, id);
+    if (!row) return 0;
+    readRow(*row);
     return 1;
 }
 

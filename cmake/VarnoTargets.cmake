@@ -1,6 +1,10 @@
 # Warning flags for our own targets only.
 function(varno_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wsuggest-override)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # RapidJSON's member iterators trip clang's C++20 reversed-operator warning in our loops.
+    target_compile_options(${target} PRIVATE -Wno-ambiguous-reversed-operator)
+  endif()
   if(VARNO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

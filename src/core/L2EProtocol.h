@@ -2,7 +2,8 @@
 // Logic-to-view (L2E) records. Every record starts with the 32-bit L2E id; the logic builds it
 // on its own stack and passes its address to ClientLogic::pass2Engine. The view router reads
 // only the id; listeners get the address as the event's user data and copy what they keep.
-// Records without a type name of their own are named after their event.
+// Records without a type name of their own are named after their event. Arrays of arrays of
+// strings take no "= {}" (they start empty anyway, and clang 14 crashes on that initializer).
 //
 // Index: scene and loading 0-4 | hall snapshot 40 | sign-in 51/137 | discount 56/162 |
 //        side answers 113-118 | items got 124 | story 125-132 | free diamond 152
@@ -455,7 +456,7 @@ struct __L2E_SHOW_HALL_ARENA {
     std::string rowName[kArenaHubRows] = {};
     std::int32_t rowScore[kArenaHubRows] = {};
     std::int32_t rowForce[kArenaHubRows] = {};
-    std::string rowPetIcon[kArenaHubRows][3] = {};   // "" for a pet id below 1
+    std::string rowPetIcon[kArenaHubRows][3];   // "" for a pet id below 1
     std::int32_t rowPetLevel[kArenaHubRows][3] = {};
     std::string rowSwordIcon[kArenaHubRows] = {};
     std::int32_t rewardState = 0;  // 1 the daily reward waits
@@ -539,7 +540,7 @@ struct __L2E_SHOW_HALL_PET_OFFER {
     std::int32_t workType[kOfferSlots] = {};   // "type" of the offer in work slot 1-3, 0 empty
     std::int32_t workState[kOfferSlots] = {};  // 1 working, 2 finished, 3 reward taken
     std::int32_t boardType[kOfferSlots] = {};
-    std::string rewardIcon[kOfferSlots][kOfferRewards] = {};  // bare file names, "" for other kinds
+    std::string rewardIcon[kOfferSlots][kOfferRewards];  // bare file names, "" for other kinds
     std::int32_t rewardCount[kOfferSlots][kOfferRewards] = {};
     std::int32_t rewardType[kOfferSlots][kOfferRewards] = {};  // 1 gold, 2 pet fragments, 3 gems
     std::int32_t boardHours[kOfferSlots] = {};  // "cost_time"
@@ -558,7 +559,7 @@ struct __L2E_UPDATE_BOARD_OFFER {
     std::int32_t id = 70;
     std::int32_t result = 0;  // 0 dealt, 1 fewer than 20 diamonds
     std::int32_t boardType[kOfferSlots] = {};
-    std::string rewardIcon[kOfferSlots][kOfferRewards] = {};
+    std::string rewardIcon[kOfferSlots][kOfferRewards];
     std::int32_t rewardCount[kOfferSlots][kOfferRewards] = {};
     std::int32_t rewardType[kOfferSlots][kOfferRewards] = {};
     std::int32_t boardHours[kOfferSlots] = {};

@@ -175,7 +175,7 @@ void SystemLogic::updateAllOfferCD(__T2L_UPDATE_OFFER_ALL_CD msg) {
 void SystemLogic::refreshBoardOffer() {
     m_petOffer->refreshBoardOffers();
     sendTime(kRequestBoardRefresh, kBoardRefreshSec);
-    __L2E_UPDATE_BOARD_OFFER msg{.id = 70, .result = 0};
+    __L2E_UPDATE_BOARD_OFFER msg;  // result 0; a braced init of this record crashes clang 14
     fillBoard(msg, m_petOffer, m_pet, m_arms);
     msg.refreshSeconds = kBoardRefreshSec;
     send(&msg);
@@ -183,7 +183,8 @@ void SystemLogic::refreshBoardOffer() {
 
 void SystemLogic::refreshOptBoardOffer() {
     if (m_account->getData().diamond < kOptRefreshPrice) {
-        __L2E_UPDATE_BOARD_OFFER refused{.id = 70, .result = 1};
+        __L2E_UPDATE_BOARD_OFFER refused;
+        refused.result = 1;
         send(&refused);
         return;
     }
@@ -192,7 +193,7 @@ void SystemLogic::refreshOptBoardOffer() {
     send(&diamonds);
     m_petOffer->refreshOptBoardOffers();
     sendTime(kRequestBoardRefresh, kBoardRefreshSec);
-    __L2E_UPDATE_BOARD_OFFER msg{.id = 70, .result = 0};
+    __L2E_UPDATE_BOARD_OFFER msg;  // result 0; a braced init of this record crashes clang 14
     fillBoard(msg, m_petOffer, m_pet, m_arms);
     msg.refreshSeconds = kBoardRefreshSec;
     send(&msg);

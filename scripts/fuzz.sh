@@ -32,7 +32,8 @@ cp res/data/system_vip.json res/data/tarpu_chapter.json res/Particle/fire.plist 
 # The saves of a new game: as stored (save text) and as "<file name>\n<JSON>" (model loading).
 game=$(mktemp -d)
 trap 'rm -rf "$game"' EXIT
-"$dir/src/varno" --headless --save-dir "$game" --device-id fuzz-device >/dev/null 2>&1
+"$dir/src/varno" --headless --save-dir "$game" --device-id fuzz-device >/dev/null 2>&1 ||
+  echo "fuzz.sh: the new game for the save seeds failed; fuzzing without them" >&2
 for f in "$game"/*.json; do
   name=$(basename "$f")
   cp "$f" "$seeds/fuzz_save_text/$name" 2>/dev/null || true

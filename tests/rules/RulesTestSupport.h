@@ -76,7 +76,7 @@ public:
             if (it->family == "L2E" && it->id == id && it->copy.has_value()) return std::any_cast<T>(it->copy);
         }
         ADD_FAILURE() << "no L2E " << id << " was sent";
-        return T{};
+        return T();  // not T{}: that crashes clang 14 on records with arrays of arrays of strings
     }
     [[nodiscard]] int count(int id) const {
         int n = 0;

@@ -41,6 +41,10 @@ public:
     [[nodiscard]] bool isShowing() const { return m_showing; }
     [[nodiscard]] int shown() const { return m_shown; }
     [[nodiscard]] int remaining() const { return m_current.remaining; }
+    // Banner i's timeline while the list is on screen, else nullptr.
+    [[nodiscard]] eng::Timeline* bannerTimeline(int index) const {
+        return index >= 0 && index < kShowGetEntries ? m_banners[index] : nullptr;
+    }
 
 protected:
     GetTipLayer() = default;

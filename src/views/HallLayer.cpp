@@ -76,6 +76,12 @@ void HallLayer::clickClose() {
     views::playOnce(m_tree.timeline, "out", [this] { removeOff(); });
 }
 
+void HallLayer::leave() {
+    if (m_closing) return;
+    m_closing = true;
+    views::playOnce(m_tree.timeline, "out", [this] { removeOff(); });
+}
+
 void HallLayer::removeOff() {
     m_closing = true;
     removeFromParent();
@@ -140,6 +146,16 @@ void HallLayer::useVitDisplay(VitWidgets widgets, std::function<bool()> buttonAl
         m_vitPopup.setCount(static_cast<const __L2E_UPDATE_VIT_BUY_COUNT*>(record)->buyCount);
     });
     scheduleUpdate();
+}
+
+void HallLayer::useVitDisplay(std::function<bool()> buttonAllowed) {
+    VitWidgets vit;
+    vit.current = find("bg_img/VIT_img/curr_VIT_text");
+    vit.maximum = find("bg_img/VIT_img/max_VIT_text");
+    vit.button = find("bg_img/VIT_img/VIT_button");
+    vit.cdText = find("bg_img/VIT_cd_text");
+    vit.cdTip = find("bg_img/VIT_cd_tip_text");
+    useVitDisplay(vit, std::move(buttonAllowed));
 }
 
 void HallLayer::showVit(int vit, int vitCap) {

@@ -66,6 +66,9 @@ public:
     // The close button: "out" then removeOff(), or at once, as the frame says. Does nothing
     // once closing.
     void clickClose();
+    // Leaves after a choice (a chapter, a stage, the battle): "out" without a sound, then
+    // removeOff(); buttons are dead from here. Does nothing once closing.
+    void leave();
     // Removes the layer from its parent (it is destroyed at the end of the frame).
     void removeOff();
     [[nodiscard]] bool isClosing() const { return m_closing; }
@@ -128,6 +131,9 @@ protected:
         eng::Node* cdTip = nullptr;     // "VIT_cd_tip_text"
     };
     void useVitDisplay(VitWidgets widgets, std::function<bool()> buttonAllowed = {});
+    // The same with the usual places: "bg_img/VIT_img/{curr_VIT_text, max_VIT_text, VIT_button}",
+    // "bg_img/VIT_cd_text", "bg_img/VIT_cd_tip_text" (the stage card, the abyss).
+    void useVitDisplay(std::function<bool()> buttonAllowed = {});
     void showVit(int vit, int vitCap);
     void hideVitCountdown();
     [[nodiscard]] const views::VitPopup& vitPopup() const { return m_vitPopup; }

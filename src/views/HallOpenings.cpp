@@ -1,19 +1,34 @@
 #include "views/HallOpenings.h"
 
+#include "battle/ui/StoryOverlays.h"
 #include "core/L2EProtocol.h"
+#include "views/CampaignLayers.h"
+#include "views/HallScene.h"
 #include "views/HallTowerLayer.h"
+
+namespace {
+
+// The story dialogue box; it also frees the hall's buttons.
+eng::Node* openDialog(const void* record) {
+    DialogLayer* box = DialogLayer::create();
+    if (box != nullptr) box->setupView(*static_cast<const __L2E_SHOW_DIALOG*>(record));
+    HallScene::autoPopLayerId = 0;
+    return box;
+}
+
+}  // namespace
 
 // One row per screen, each under its own comment line, so rows change apart.
 const std::vector<HallOpening>& hallOpenings() {
     static const std::vector<HallOpening> rows = {
         // campaign chapters
-        {"SHOW_BATTLE_CHAPTERS", nullptr},
+        {"SHOW_BATTLE_CHAPTERS", &openLayer<BattleChapterLayer, __L2E_SHOW_BATTLE_CHAPTERS>},
         // chapter stages
-        {"SHOW_CHAPTER", nullptr},
+        {"SHOW_CHAPTER", &openLayer<ChapterStagesLayer, __L2E_SHOW_CHAPTER_STAGES>},
         // stage card
-        {"SHOW_STAGE", nullptr},
+        {"SHOW_STAGE", &openLayer<StageLayer, __L2E_SHOW_STAGE>},
         // abyss
-        {"SHOW_HALL_ABYSS", nullptr},
+        {"SHOW_HALL_ABYSS", &openLayer<HallAbyssLayer, __L2E_SHOW_HALL_ABYSS>},
         // hero and equipment
         {"SHOW_HALL_HERO", nullptr},
         // castle
@@ -48,8 +63,8 @@ const std::vector<HallOpening>& hallOpenings() {
         {"SHOW_HALL_EVERYDAY", nullptr},
         // VIP
         {"SHOW_HALL_VIP", nullptr},
-        // story dialogue box; the opener also sets HallScene::autoPopLayerId = 0
-        {"SHOW_DIALOG", nullptr},
+        // story dialogue box (HallScene::autoPopLayerId = 0 too)
+        {"SHOW_DIALOG", &openDialog},
     };
     return rows;
 }

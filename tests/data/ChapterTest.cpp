@@ -40,7 +40,7 @@ TEST_F(ChapterTest, FreshInstallOpensChapterOneAndWritesNothingYet) {
     EXPECT_EQ(two.box3, -1);
     EXPECT_EQ(three.box1, 0);
     EXPECT_EQ(c->getMaxChapterId(), 1);
-    EXPECT_EQ(c->getChapterImg(2), "ui/chapter/chapter2.png");
+    EXPECT_EQ(c->getChapterImg(2), "chapter2.png");
     EXPECT_EQ(c->getChapterImg(42), "");
 }
 

@@ -64,7 +64,7 @@ TEST_F(AbyssRulesTest, TheScreenDescribesEveryAbyssRowAndTheLastCheckedAbyss) {
     const auto msg = m_sent.last<__L2E_SHOW_HALL_ABYSS>(47);
     EXPECT_EQ(msg.abyssId[0], 1);
     EXPECT_EQ(msg.abyssId[9], 10);
-    EXPECT_EQ(msg.stageIcon[0], "ui/stage/abyss_icon.png");
+    EXPECT_EQ(msg.stageIcon[0], "abyss_icon.png");
     EXPECT_EQ(msg.animation[3], "boss2104");
     EXPECT_EQ(msg.petIcon[3], Singleton<Pet>::instance()->petConfigMap.at(4).icon);
     EXPECT_EQ(msg.fragmentCount[3], 2);

@@ -84,7 +84,7 @@ TEST_F(CampaignRoadTest, TheFirstListSelectsTheHighestOpenChapterAndLaterEntries
     auto list = m_sent.last<__L2E_SHOW_BATTLE_CHAPTERS>(32);
     EXPECT_EQ(list.maxChapterId, 2);
     EXPECT_EQ(list.currChapterId, 2);
-    EXPECT_EQ(list.img, "ui/chapter/chapter2.png");
+    EXPECT_EQ(list.img, "chapter2.png");
 
     request(__E2L_SHOW_CHAPTER{.id = 19, .chapterId = 1});
     request(L2EMessage{.id = 30});
@@ -95,7 +95,7 @@ TEST_F(CampaignRoadTest, TheFirstListSelectsTheHighestOpenChapterAndLaterEntries
     request(__E2L_CLICK_CHAPTER_NAME{.id = 18, .chapter = 3});
     const auto name = m_sent.last<__L2E_SHOW_CHAPTER_NAME>(34);
     EXPECT_EQ(name.chapterId, 3);
-    EXPECT_EQ(name.img, "ui/chapter/chapter3.png");
+    EXPECT_EQ(name.img, "chapter3.png");
     EXPECT_EQ(c->getCurrChapter(), 1) << "naming a chapter does not enter it";
 
     request(L2EMessage{.id = 23});
@@ -123,11 +123,11 @@ TEST_F(CampaignRoadTest, TheStageListHoldsAndCountsOnlyOpenStages) {
 
     request(L2EMessage{.id = 22});
     const auto msg = m_sent.last<__L2E_SHOW_CHAPTER_STAGES>(35);
-    EXPECT_EQ(msg.img, "ui/chapter/chapter1.png");
+    EXPECT_EQ(msg.img, "chapter1.png");
     ASSERT_EQ(msg.stages.size(), 2u);
     EXPECT_EQ(msg.stages[0].stageId, 1001);
-    EXPECT_EQ(msg.stages[0].img, "ui/stage/1001.png");
-    EXPECT_EQ(msg.stages[0].icon, "ui/stage/icon1.png");
+    EXPECT_EQ(msg.stages[0].img, "1001.png");
+    EXPECT_EQ(msg.stages[0].icon, "icon1.png");
     EXPECT_EQ(msg.stages[0].star1 + msg.stages[0].star2 + msg.stages[0].star3, 2);
     EXPECT_EQ(msg.stages[1].stageId, 1002);
     EXPECT_EQ(msg.starCount, 2);
@@ -168,7 +168,7 @@ TEST_F(CampaignRoadTest, StageCardShowsTheFirstWinRewardsUntilTheStageIsWon) {
     request(__E2L_SHOW_STAGE{.id = 20, .stageId = 1006});  // the sample stage with two conditions
     auto card = m_sent.last<__L2E_SHOW_STAGE>(36);
     EXPECT_EQ(card.stageId, 1006);
-    EXPECT_EQ(card.img, "ui/stage/1006.png");
+    EXPECT_EQ(card.img, "1006.png");
     EXPECT_EQ(card.heroImg, GameUtils::format("choose0%d.png", Singleton<Account>::instance()->getData().curr_job));
     EXPECT_EQ((std::array<int, 3>{card.starType[0], card.starType[1], card.starType[2]}), (std::array<int, 3>{0, 1, 3}));
     EXPECT_EQ(card.vit, vit()->getTotalVIT());

@@ -3,6 +3,7 @@
 #include "tests/views/ViewsTestSupport.h"
 
 #include "core/E2LProtocol.h"
+#include "battle/ui/StoryOverlays.h"
 #include "views/GetTipLayer.h"
 
 namespace {
@@ -395,4 +396,18 @@ TEST_F(HallViewTest, SetupViewCopiesTheSnapshotAndTheBannersLayerSitsOnTop) {
     EXPECT_EQ(hall->snapshot().name, "Lorne");
     EXPECT_TRUE(logContains("HallScene::onEnter()"));
     EXPECT_EQ(eng::Audio::getInstance().musicPlayed().back(), "sound/bg.mp3");
+}
+
+TEST_F(HallViewTest, TheStoryDialogueOpensOverTheHallAndFreesItsButtons) {
+    __L2E_SHOW_HALL snap = openHallSnapshot();
+    snap.popLayerId = 3;
+    HallScene* hall = showHall(snap);
+    __L2E_SHOW_DIALOG line;
+    line.name = "Elder";
+    line.text = "Welcome.";
+    answer(line);
+    bool shown = false;
+    for (eng::Node* child : hall->getChildren()) shown |= dynamic_cast<DialogLayer*>(child) != nullptr;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(HallScene::autoPopLayerId, 0);
 }

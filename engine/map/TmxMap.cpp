@@ -1,6 +1,7 @@
 #include "engine/map/TmxMap.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 #include "engine/io/FileUtils.h"
 #include "engine/map/TmxData.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace eng {
@@ -65,8 +67,10 @@ void readTilesetBody(const XMLElement* ts, TmxTileset& out) {
     }
     if (out.columns == 0 && out.tileSize.width > 0.f) {
         // Older files leave the columns out: as many as fit the image.
-        out.columns = std::max(0, static_cast<int>((out.imageSize.width - 2.f * out.margin + out.spacing) /
-                                                   (out.tileSize.width + out.spacing)));
+        // Clamped before the conversion: a huge image or a tiny tile must not overflow the int.
+        out.columns = clampedInt((out.imageSize.width - 2.f * out.margin + out.spacing) /
+                                     (out.tileSize.width + out.spacing),
+                                 0, std::numeric_limits<int>::max(), 0);
     }
 }
 

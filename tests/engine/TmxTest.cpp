@@ -3,6 +3,7 @@
 #include "engine/testing/EngineFixture.h"
 
 #include <fstream>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -96,6 +97,26 @@ TEST_F(TmxTest, OpenSharesOneParseAndBadInputIsRefused) {
         clearLog();
         EXPECT_EQ(TmxMap::parse(c.xml), nullptr) << c.xml;
         EXPECT_TRUE(logContains(c.log)) << c.xml;
+    }
+}
+
+TEST_F(TmxTest, ColumnsOfAHugeImageOrATinyTileAreClampedNotOverflowed) {
+    struct Case {
+        const char* tileWidth;
+        const char* imageWidth;
+        int columns;
+    } cases[] = {{"16", "64", 4}, {"16", "1e39", std::numeric_limits<int>::max()},
+                 {"1e-30", "32", std::numeric_limits<int>::max()}};
+    for (const Case& c : cases) {
+        const std::string xml = std::string(R"(<?xml version="1.0"?>
+<map version="1.10" orientation="orthogonal" width="4" height="4" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="t" tilewidth=")") + c.tileWidth + R"(" tileheight="16">
+  <image source="t.png" width=")" + c.imageWidth + R"(" height="16"/>
+ </tileset>
+</map>)";
+        auto map = TmxMap::parse(xml);
+        ASSERT_NE(map, nullptr) << c.imageWidth;
+        EXPECT_EQ(map->tilesets().at(0).columns, c.columns) << c.tileWidth << " " << c.imageWidth;
     }
 }
 

@@ -1,0 +1,74 @@
+// The sample game's state-machine tables define what the fighters' code relies on: the state
+// values, the actions it plays or tests, the events it posts, and, for the hero, a flag-free row
+// into every state whose branches post "no event" (such a post runs the last flag again).
+#include "battle/BattleTables.h"
+#include "battle/StateMachine.h"
+#include "core/GameReader.h"
+#include "engine/io/Json.h"
+#include "engine/testing/EngineFixture.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FighterTablesTest : public eng::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        purgeBattleTablesForTests();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        purgeBattleTablesForTests();
+    }
+    static std::set<int> column(const std::string& file, const char* key) {
+        std::set<int> out;
+        if (rapidjson::Document* d = GameReader::getDocInstance(file); d && d->IsArray())
+            for (const auto& row : d->GetArray()) out.insert(eng::json::getInt(row, key));
+        return out;
+    }
+};
+
+TEST_F(FighterTablesTest, TheHeroTablesDefineWhatTheHeroUses) {
+    StateMachine m;
+    m.loadFromFile("data/statemachine/hero");
+    const std::set<int> states = column("data/statemachine/hero_State.json", "value");
+    for (int s = -2; s <= 28; ++s)
+        if (s != -1) {
+            EXPECT_TRUE(states.count(s)) << s;
+        }
+    std::set<int> values;
+    for (const auto& [name, value] : m.getEventMap()) values.insert(value);
+    for (int a : {0, 1, 2, 3, 4, 6, 7, 11, 12, 13, 14, 15, 16, 27, 44, 45, 49, 59, 60, 61, 64})
+        EXPECT_TRUE(values.count(a)) << a;
+    for (const char* e :
+         {"EVENT_ATTACK1", "EVENT_ATTACK2", "EVENT_ATTACK3", "EVENT_ATTACK4", "ATTACKPART1", "EVENT_SKILL4",
+          "EVENT_SKILLA", "EVENT_SKILLB", "EVENT_SKILLC", "EVENT_SKILLD", "EVENT_RUNATTACK1", "EVENT_RUNATTACK2",
+          "EVENT_RUNATTACK", "SKILLATK4", "EVENT_HOLY_SWORD", "EVENT_PET", "EVENT_XULI", "EVENT_AIR_SKILL",
+          "EVENT_SKILLA_E", "EVENT_ACTIONOVER", "EVENT_MOVE", "EVENT_STOPMOVE", "EVENT_RUSH", "EVENT_JUMP",
+          "EVENT_JUMP_TOP", "EVENT_JUMP_DOWN", "EVENT_LANDGROUND", "EVENT_LAND_CACHE", "EVENT_VICTORY", "WIN",
+          "HEADFELLDOWN", "WAISTFELLDOWN", "GETUP", "LIE", "LIESHOCK", "EVENT_DIE", "EVENT_FAINT", "HEADHIT",
+          "WAISTHIT", "EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND", "EVENT_WAISTFELLGROUND",
+          "EVENT_HIT2AIR", "EVENT_AIRHIT", "EVENT_KG", "EVENT_KGE", "EVENT_FROZEN", "EVENT_DEFIX", "EVENT_DESTATE"})
+        EXPECT_NE(m.findEventVal(e), -1) << e;
+    // Every hurt event has a reaction from the entry state, and the reactions lead somewhere.
+    for (const char* e : {"EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND", "EVENT_WAISTFELLGROUND",
+                          "EVENT_HIT2AIR", "EVENT_AIRHIT", "EVENT_VICTORY"}) {
+        m.changeState(-2, m.findEventVal(e));
+        m.nextState();
+        EXPECT_NE(m.getNextAction(), -1) << e;
+    }
+    // Rows into the states that post "no event" carry no flag.
+    rapidjson::Document* data = GameReader::getDocInstance("data/statemachine/hero_Data.json");
+    ASSERT_NE(data, nullptr);
+    for (const auto& row : data->GetArray()) {
+        const std::string next = eng::json::getString(row, "nextstate");
+        if (next == "STATE_RUN" || next == "STATE_JUMP" || next == "STATE_HURT") {
+            EXPECT_EQ(eng::json::getInt(row, "flag"), 0) << next;
+        }
+    }
+}
+
+} // namespace

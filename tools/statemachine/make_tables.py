@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes the fighters' state-machine tables under res/data/statemachine/.
+
+Each set is described once here (events with their values and movements, states, and the
+transitions "state, event -> next state, next action, flag"); the five JSON files follow from it.
+Run from the repository root: python3 tools/statemachine/make_tables.py
+"""
+import json
+import os
+
+OUT = os.path.join("res", "data", "statemachine")
+
+
+def write(name, events, states, flows):
+    """events: [(name, value, movements)], states: [(name, value)],
+    flows: [(state, event, next state, next action, flag)]; rows are shared when equal."""
+    ev = [{"ID": i + 1, "eventLib": n, "value": v, "animName": a} for i, (n, v, a) in enumerate(events)]
+    st = [{"ID": i + 1, "stateLib": n, "value": v} for i, (n, v) in enumerate(states)]
+    rows, data, flow = {}, [], []
+    known_states = {n for n, _ in states}
+    known_events = {n for n, _, _ in events}
+    for s, e, ns, na, flag in flows:
+        for x in (s, ns):
+            assert x in known_states, (name, x)
+        for x in (e, na):
+            assert x in known_events, (name, x)
+        key = (ns, na, flag)
+        if key not in rows:
+            rows[key] = len(data)
+            data.append({"ID": len(data) + 1, "nextstate": ns, "nextaction": na, "flag": flag})
+        flow.append({"ID": len(flow) + 1, "state": s, "event": e, "index": rows[key]})
+    os.makedirs(OUT, exist_ok=True)
+    for suffix, table in (("_Event", ev), ("_State", st), ("_Flow", flow), ("_Data", data), ("_Rate", [])):
+        with open(os.path.join(OUT, name + suffix + ".json"), "w") as f:
+            f.write("[\n" + ",\n".join("  " + json.dumps(r) for r in table) + "\n]\n")
+
+
+# ---- the hero (one set for the four jobs: their armatures share the movement names) ----------
+
+HERO_STATES = [("STATE_HURTENTRY", -2), ("STATE_IDLE", 0), ("STATE_WALK", 1), ("STATE_RUN", 2), ("STATE_ATTACK", 3),
+               ("STATE_SKILL", 4), ("STATE_5", 5), ("STATE_RUNATTACK", 6), ("STATE_JUMP", 7), ("STATE_8", 8),
+               ("STATE_HURT", 9), ("STATE_LIE", 10), ("STATE_XULI", 11), ("STATE_AIR", 12), ("STATE_SUMMON", 13),
+               ("STATE_DIE", 14)] + [("STATE_%d" % v, v) for v in range(15, 23)] + [
+               ("STATE_REVIVE", 23), ("STATE_KGE", 24), ("STATE_25", 25), ("STATE_26", 26), ("STATE_27", 27),
+               ("STATE_FAINT", 28)]
+
+# Values below 70 that the code names are the actions it plays or tests; the rest are posted only.
+HERO_EVENTS = [
+    ("EVENT_IDLE", 0, "wait"), ("EVENT_STANDUP", 1, "getup"), ("EVENT_HEADHURT", 2, "hurt_head"),
+    ("EVENT_WAISTHURT", 3, "hurt_waist"), ("EVENT_MOVE", 4, "walk"), ("EVENT_RUSH", 5, "run"),
+    ("EVENT_JUMP", 6, "jump_up"), ("EVENT_JUMP_DOWN", 7, "jump_down"), ("EVENT_STOPMOVE", 8, "null"),
+    ("EVENT_ACTIONOVER", 9, "null"), ("EVENT_ATTACK1", 10, "attack1"),
+    ("EVENT_HEADFELLGROUND", 11, "fall_head"), ("EVENT_WAISTFELLGROUND", 12, "fall_waist"),
+    ("EVENT_AIRHIT", 13, "air_hit"), ("EVENT_AIRFALL", 14, "air_fall"), ("EVENT_HIT2AIR", 15, "air_up"),
+    ("SKILLATK4", 16, "skill_sp"), ("EVENT_ATTACK2", 17, "attack2"), ("EVENT_ATTACK3", 18, "attack3"),
+    ("EVENT_ATTACK4", 19, "attack4"), ("ATTACKPART1", 20, "attack1"), ("EVENT_SKILLA", 21, "skill1"),
+    ("EVENT_SKILLB", 22, "skill2"), ("EVENT_SKILLC", 23, "skill3"), ("EVENT_SKILLA_E", 24, "skill1_e"),
+    ("EVENT_SKILLB_E", 25, "skill2_e"), ("EVENT_SKILLC_E", 26, "skill3_e"), ("EVENT_SKILLD", 27, "skill4"),
+    ("EVENT_SKILLD_E", 28, "skill4"), ("EVENT_HOLY_SWORD", 29, "holy_sword"), ("EVENT_PET", 30, "summon"),
+    ("EVENT_RUNATTACK1", 31, "run_attack1"), ("EVENT_RUNATTACK2", 32, "run_attack2"),
+    ("EVENT_RUNATTACK", 33, "run_attack2"), ("EVENT_XULI", 34, "charge"), ("EVENT_DIE", 35, "die"),
+    ("EVENT_FAINT", 36, "faint"), ("EVENT_FROZEN", 37, "frozen"), ("EVENT_KWE", 38, "wall_end"),
+    ("EVENT_KGE", 39, "ground_end"), ("EVENT_KWG", 40, "wall_ground"), ("EVENT_KW", 41, "hit_wall"),
+    ("EVENT_KG", 42, "lie_shock"), ("EVENT_LIE", 44, "lie"), ("EVENT_LIESHOCK", 45, "lie_shock"),
+    ("EVENT_SLAM", 49, "air_slam"), ("EVENT_JUMP_TOP", 59, "jump_top"), ("EVENT_AIRCACHE", 60, "air_cache"),
+    ("EVENT_REVIVE", 61, "revive"), ("EVENT_VICTORY", 64, "victory"),
+    ("EVENT_SKILL4", 70, "null"), ("EVENT_LANDGROUND", 71, "null"), ("EVENT_LAND_CACHE", 72, "null"),
+    ("EVENT_AIR_SKILL", 73, "null"), ("WIN", 74, "null"), ("HEADFELLDOWN", 75, "null"),
+    ("WAISTFELLDOWN", 76, "null"), ("GETUP", 77, "null"), ("LIE", 78, "null"), ("LIESHOCK", 79, "null"),
+    ("HEADHIT", 80, "null"), ("WAISTHIT", 81, "null"), ("EVENT_DEFIX", 82, "null"),
+    ("EVENT_DESTATE", 83, "null"), ("EVENT_FIND_ENEMY", 84, "null"),
+]
+
+
+def hero_flows():
+    f = []
+    # Hurt, launch, fall and victory are looked up from the entry state, whatever the hero did.
+    f += [("STATE_HURTENTRY", "EVENT_HEADHURT", "STATE_HURT", "EVENT_HEADHURT", 0),
+          ("STATE_HURTENTRY", "EVENT_WAISTHURT", "STATE_HURT", "EVENT_WAISTHURT", 0),
+          ("STATE_HURTENTRY", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
+          ("STATE_HURTENTRY", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_HURTENTRY", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_HIT2AIR", 0),
+          ("STATE_HURTENTRY", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRHIT", 0),
+          ("STATE_HURTENTRY", "EVENT_VICTORY", "STATE_IDLE", "EVENT_VICTORY", 0)]
+    skills = [("EVENT_SKILL4", "STATE_ATTACK", "SKILLATK4"), ("EVENT_SKILLA", "STATE_SKILL", "EVENT_SKILLA"),
+              ("EVENT_SKILLB", "STATE_SKILL", "EVENT_SKILLB"), ("EVENT_SKILLD", "STATE_SKILL", "EVENT_SKILLD"),
+              ("EVENT_HOLY_SWORD", "STATE_SUMMON", "EVENT_HOLY_SWORD"), ("EVENT_PET", "STATE_SUMMON", "EVENT_PET")]
+    control = [("EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT"), ("EVENT_FROZEN", "STATE_FAINT", "EVENT_FROZEN"),
+               ("EVENT_DESTATE", "STATE_IDLE", "EVENT_IDLE"), ("EVENT_DEFIX", "STATE_IDLE", "EVENT_IDLE"),
+               ("EVENT_KG", "STATE_LIE", "EVENT_KG"), ("EVENT_XULI", "STATE_XULI", "EVENT_XULI")]
+    for s in ("STATE_IDLE", "STATE_WALK", "STATE_RUN"):
+        for e, ns, na in skills + control:
+            f.append((s, e, ns, na, 0))
+    f += [("STATE_IDLE", "EVENT_MOVE", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_IDLE", "EVENT_RUSH", "STATE_RUN", "EVENT_RUSH", 0),
+          ("STATE_IDLE", "EVENT_JUMP", "STATE_JUMP", "EVENT_JUMP", 0),
+          ("STATE_IDLE", "EVENT_ATTACK1", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+          ("STATE_IDLE", "WIN", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_WALK", "EVENT_STOPMOVE", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_WALK", "EVENT_RUSH", "STATE_RUN", "EVENT_RUSH", 0),
+          ("STATE_WALK", "EVENT_JUMP", "STATE_JUMP", "EVENT_JUMP", 0),
+          ("STATE_WALK", "EVENT_ATTACK1", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+          ("STATE_RUN", "EVENT_STOPMOVE", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_RUN", "EVENT_MOVE", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_RUN", "EVENT_RUNATTACK1", "STATE_RUNATTACK", "EVENT_RUNATTACK1", 0),
+          ("STATE_RUN", "EVENT_RUNATTACK2", "STATE_RUNATTACK", "EVENT_RUNATTACK2", 0)]
+    # The combo: each window queues the next blow; the special skill goes on into the first one.
+    f += [("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "EVENT_ATTACK2", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "EVENT_ATTACK3", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "EVENT_ATTACK4", 0),
+          ("STATE_ATTACK", "ATTACKPART1", "STATE_ATTACK", "ATTACKPART1", 0),
+          ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
+    f += [("STATE_SKILL", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_SKILL", "EVENT_SKILLA", "STATE_SKILL", "EVENT_SKILLA", 0),
+          ("STATE_SKILL", "EVENT_SKILLB", "STATE_SKILL", "EVENT_SKILLB", 0),
+          ("STATE_SKILL", "EVENT_SKILLD", "STATE_SKILL", "EVENT_SKILLD", 0),
+          ("STATE_SKILL", "EVENT_ATTACK1", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+          ("STATE_SKILL", "EVENT_HOLY_SWORD", "STATE_SUMMON", "EVENT_HOLY_SWORD", 0),
+          ("STATE_SKILL", "EVENT_PET", "STATE_SUMMON", "EVENT_PET", 0),
+          ("STATE_SKILL", "EVENT_AIR_SKILL", "STATE_JUMP", "EVENT_JUMP_DOWN", 0)]
+    f += [("STATE_RUNATTACK", "EVENT_RUNATTACK", "STATE_RUNATTACK", "EVENT_RUNATTACK", 0),
+          ("STATE_RUNATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
+    f += [("STATE_JUMP", "EVENT_JUMP_TOP", "STATE_JUMP", "EVENT_JUMP_TOP", 0),
+          ("STATE_JUMP", "EVENT_JUMP_DOWN", "STATE_JUMP", "EVENT_JUMP_DOWN", 0),
+          ("STATE_JUMP", "EVENT_LANDGROUND", "STATE_IDLE", "EVENT_IDLE", 2)]
+    f += [("STATE_HURT", "HEADHIT", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_HURT", "WAISTHIT", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_HURT", "EVENT_SKILLC", "STATE_SKILL", "EVENT_SKILLC", 0),
+          ("STATE_HURT", "EVENT_SKILL4", "STATE_ATTACK", "SKILLATK4", 0),
+          ("STATE_HURT", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
+          ("STATE_HURT", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_HURT", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0)]
+    f += [("STATE_LIE", "EVENT_KG", "STATE_LIE", "EVENT_LIESHOCK", 0),
+          ("STATE_LIE", "HEADFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
+          ("STATE_LIE", "WAISTFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
+          ("STATE_LIE", "LIESHOCK", "STATE_LIE", "EVENT_LIE", 0),
+          ("STATE_LIE", "LIE", "STATE_LIE", "EVENT_STANDUP", 0),
+          ("STATE_LIE", "GETUP", "STATE_IDLE", "EVENT_IDLE", 1),
+          ("STATE_LIE", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0),
+          ("STATE_LIE", "EVENT_DIE", "STATE_DIE", "EVENT_DIE", 0)]
+    f += [("STATE_XULI", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_XULI", "EVENT_XULI", "STATE_XULI", "EVENT_XULI", 0),
+          ("STATE_XULI", "EVENT_SKILLA", "STATE_SKILL", "EVENT_SKILLA_E", 0),
+          ("STATE_XULI", "EVENT_SKILLB", "STATE_SKILL", "EVENT_SKILLB_E", 0),
+          ("STATE_XULI", "EVENT_SKILLD", "STATE_SKILL", "EVENT_SKILLD_E", 0),
+          ("STATE_XULI", "EVENT_HOLY_SWORD", "STATE_SUMMON", "EVENT_HOLY_SWORD", 0),
+          ("STATE_XULI", "EVENT_PET", "STATE_SUMMON", "EVENT_PET", 0)]
+    f += [("STATE_AIR", "EVENT_SKILLC", "STATE_SKILL", "EVENT_SKILLC", 0),
+          ("STATE_AIR", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_AIRFALL", 0),
+          ("STATE_AIR", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRFALL", 0),
+          ("STATE_AIR", "EVENT_SLAM", "STATE_AIR", "EVENT_AIRFALL", 0),
+          ("STATE_AIR", "EVENT_LANDGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_AIR", "EVENT_LAND_CACHE", "STATE_LIE", "EVENT_LIE", 0)]
+    f += [("STATE_SUMMON", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_REVIVE", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_KGE", "EVENT_KGE", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_FAINT", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
+    return f
+
+
+if __name__ == "__main__":
+    write("hero", HERO_EVENTS, HERO_STATES, hero_flows())

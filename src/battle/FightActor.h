@@ -307,6 +307,19 @@ public:
 protected:
     FightActor();
 
+    // ---- motion shared by the fighter kinds ----
+    // Turns to the held direction: the flip follows its left bit, the armature's x scale the flip.
+    void turnToDir();
+    // The reverse-move buff swaps left and right (and the step) while it lasts.
+    void reverseIfMad();
+    // One frame of the hurt shake; at its end the hurt stiffness starts for stiff seconds.
+    void chatterShake(float stiff);
+    // Ends a shake that has nothing to play it: the paused armature moves again after stiff.
+    void endShakeNow(float stiff);
+    // The last hit's stiffness for the shake's end: the segment's value when an attacker is
+    // recorded, else 0.1 s.
+    [[nodiscard]] float lastHitStiff(bool air) const;
+
     using BuffMember = void (FightActor::*)(Buff*);
     // The buff's effect (a front-effect child tagged with its id) goes, and it leaves the manager.
     void endBuff(Buff* b);

@@ -677,37 +677,6 @@ void Hero::updateState() {
     m_keyCommand = -1;
 }
 
-void Hero::reverseIfMad() {
-    if (!getReverseMove()) return;
-    m_dir ^= 0xa;
-    stepX = -stepX;
-}
-
-void Hero::turnToDir() {
-    const bool left = (m_dir & kDirLeft) != 0;
-    if (left == m_flipX) return;
-    m_flipX = !m_flipX;
-    if (m_armature) m_armature->setScaleX(m_flipX ? -getScaleRate() : getScaleRate());
-}
-
-void Hero::endShakeNow() {
-    m_chatterCount = 0;
-    const SkillTag* tag = getAttackerSkillTag();
-    startHurtStiff(getAttacker() && tag ? tag->getHitStiffDur() : 0.1f);
-}
-
-void Hero::chatterShake() {
-    if (m_armature) m_armature->getAnimation()->pause();
-    const int step = std::clamp(m_chatterStep, 0, 2);
-    setPositionX(getPositionX() + m_chatterOffsets[step] * (m_flipX ? -1.f : 1.f));
-    ++m_chatterStep;
-    if (m_chatterStep > 2) {
-        --m_chatterCount;
-        m_chatterStep = 1;
-        if (m_chatterCount == 0) endShakeNow();
-    }
-}
-
 void Hero::airMotion(float& dx, float& dy) {
     (void)dx;
     if (currAction == 14 || currAction == 60) {
@@ -740,7 +709,7 @@ void Hero::updateAI() {
     updateBackEffect();
     // A shake only plays in the hurt and air states; anywhere else it ends at once so the
     // paused armature moves again.
-    if (m_chatterCount != 0 && pendingEvent == -1 && currState != 9 && currState != 12) endShakeNow();
+    if (m_chatterCount != 0 && pendingEvent == -1 && currState != 9 && currState != 12) endShakeNow(lastHitStiff(false));
     switch (currState) {
     case 1:
     case 7:
@@ -759,14 +728,14 @@ void Hero::updateAI() {
         }
         break;
     case 9:
-        if (m_chatterCount != 0) chatterShake();
+        if (m_chatterCount != 0) chatterShake(lastHitStiff(false));
         else if (m_hurtStiff) setPositionX(getPositionX() + m_hurtMoveSpeed);
         break;
     case 10:
         if (currAction == 45) setPositionX(getPositionX() + m_lieShockSpeed);
         break;
     case 12:
-        if (m_chatterCount != 0) chatterShake();
+        if (m_chatterCount != 0) chatterShake(lastHitStiff(false));
         else airMotion(d.x, d.y);
         break;
     case 14:

@@ -112,11 +112,7 @@ private:
     void setEvent(const char* name, bool& post);
     [[nodiscard]] bool pendingIs(std::initializer_list<const char*> names) const;
     [[nodiscard]] bool complete() const;
-    void turnToDir();
-    void reverseIfMad();
-    void chatterShake();
     void airMotion(float& dx, float& dy);
-    void endShakeNow();
 
     bool m_rushAtkReady = false;
     int m_currKey = 0;

@@ -10,11 +10,13 @@
 #include "battle/HitEffectLayer.h"
 #include "battle/ZKCamera.h"
 #include "core/ClientLogic.h"
+#include "core/GameReader.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/TempDir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +28,17 @@
 namespace battletest {
 
 inline std::string fixtureRoot() { return std::string(VARNO_TEST_DATA) + "/battle"; }
+
+// Puts the sample game's own state-machine tables of name in the table cache, so fixture
+// fighters whose record names them play on the real tables. False when a file does not read.
+inline bool useSampleStateMachine(const std::string& name) {
+    for (const char* suffix : {"_Event.json", "_State.json", "_Flow.json", "_Data.json", "_Rate.json"}) {
+        auto doc = std::make_unique<rapidjson::Document>();
+        if (!GameReader::readData(eng::sampleResourceRoot() + "/data/statemachine/" + name + suffix, *doc)) return false;
+        GameReader::docPool["data/statemachine/" + name + suffix] = std::move(doc);
+    }
+    return true;
+}
 
 // A fighter of a chosen kind, set up from the fixture tables: record, armature, state machine
 // and buff manager. Its value setters write the record (hp and mp clamped like a monster's).

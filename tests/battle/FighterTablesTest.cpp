@@ -72,3 +72,38 @@ TEST_F(FighterTablesTest, TheHeroTablesDefineWhatTheHeroUses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FighterTablesMonsterTest, TheMonsterKindsDefineWhatTheAiUses) {
+    eng::EngineSandbox sandbox;
+    purgeBattleTablesForTests();
+    for (const char* name : {"monster_melee", "monster_ranged", "boss", "opponent"}) {
+        SCOPED_TRACE(name);
+        StateMachine m;
+        m.loadFromFile(std::string("data/statemachine/") + name);
+        std::set<int> values;
+        for (const auto& [event, value] : m.getEventMap()) values.insert(value);
+        for (int a : {0, 1, 2, 3, 6, 7, 11, 12, 13, 14, 15, 16, 44, 45, 48, 59, 61}) EXPECT_TRUE(values.count(a)) << a;
+        for (const char* e : {"EVENT_FIND_ENEMY", "EVENT_CANATTACK", "EVENT_CANCHASE", "EVENT_SAFECHASE", "EVENT_CANWAIT",
+                              "EVENT_WAIT", "EVENT_IDLETIMEOUT", "EVENT_NEEDAVOID", "EVENT_NEEDRETRACE",
+                              "EVENT_RUSHRETRACE", "EVENT_ENDSNEAK", "EVENT_ARRIVE_TARGET", "EVENT_LANDGROUND",
+                              "EVENT_FADEIN", "EVENT_KW", "EVENT_KG", "EVENT_KWE", "EVENT_KGE", "EVENT_KWG", "HEADHIT",
+                              "WAISTHIT", "HEADFELLDOWN", "WAISTFELLDOWN", "GETUP", "LIE", "LIESHOCK", "EVENT_DIE",
+                              "EVENT_SKILLC", "EVENT_PET", "SKILLATK4", "EVENT_ACTIONOVER"})
+            EXPECT_NE(m.findEventVal(e), -1) << e;
+        // The appearance ends in idle, and the entry state answers every hurt and knock event.
+        m.changeState(23, m.findEventVal("EVENT_ACTIONOVER"));
+        m.nextState();
+        EXPECT_EQ(m.getNextTactics(), 0);
+        for (const char* e : {"EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND", "EVENT_WAISTFELLGROUND",
+                              "EVENT_HIT2AIR", "EVENT_AIRHIT", "EVENT_KW", "EVENT_KG"}) {
+            m.changeState(-2, m.findEventVal(e));
+            m.nextState();
+            EXPECT_NE(m.getNextAction(), -1) << e;
+        }
+    }
+    purgeBattleTablesForTests();
+}
+
+} // namespace

@@ -3,9 +3,7 @@
 #include "BattleTestSupport.h"
 #include "battle/BattleRecords.h"
 #include "battle/Hero.h"
-#include "core/GameReader.h"
 #include "core/L2EProtocol.h"
-#include "engine/testing/TempDir.h"
 
 using namespace battletest;
 
@@ -16,11 +14,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         // The hero plays on the sample game's tables; its record and armature are fixtures.
-        for (const char* suffix : {"_Event.json", "_State.json", "_Flow.json", "_Data.json", "_Rate.json"}) {
-            auto doc = std::make_unique<rapidjson::Document>();
-            ASSERT_TRUE(GameReader::readData(eng::sampleResourceRoot() + "/data/statemachine/hero" + suffix, *doc));
-            GameReader::docPool["data/statemachine/hero" + std::string(suffix)] = std::move(doc);
-        }
+        ASSERT_TRUE(useSampleStateMachine("hero"));
         ClientLogic::instance()->setForwardHook([this](const char* target, const void* arg, std::size_t size) {
             if (std::string(target) == "GameCore::heroDie") ++deaths;
             if (arg && size >= 4) requests.push_back(static_cast<const std::int32_t*>(arg)[0]);

@@ -158,5 +158,119 @@ def hero_flows():
     return f
 
 
+# ---- monsters, bosses and the arena opponent (one AI, the same movement names) ----------------
+
+MONSTER_STATES = [("STATE_HURTENTRY", -2), ("STATE_IDLE", 0), ("STATE_1", 1), ("STATE_AVOID", 2), ("STATE_ATTACK", 3),
+                  ("STATE_4", 4), ("STATE_5", 5), ("STATE_6", 6), ("STATE_JUMP", 7), ("STATE_8", 8),
+                  ("STATE_HURT", 9), ("STATE_LIE", 10), ("STATE_XULI", 11), ("STATE_AIR", 12), ("STATE_13", 13),
+                  ("STATE_DIE", 14), ("STATE_15", 15), ("STATE_PATROL", 16), ("STATE_CHASE", 17),
+                  ("STATE_BACKPATROL", 18), ("STATE_WAIT", 19), ("STATE_20", 20), ("STATE_RETREAT", 21),
+                  ("STATE_22", 22), ("STATE_APPEAR", 23), ("STATE_BOUND", 24), ("STATE_THROWN", 25),
+                  ("STATE_SNEAK", 26), ("STATE_TOBACK", 27), ("STATE_FAINT", 28), ("STATE_LOOK", 29)]
+
+MONSTER_EVENTS = [
+    ("EVENT_IDLE", 0, "wait"), ("EVENT_STANDUP", 1, "getup"), ("EVENT_HEADHURT", 2, "hurt_head"),
+    ("EVENT_WAISTHURT", 3, "hurt_waist"), ("EVENT_MOVE", 4, "walk"), ("EVENT_RUSH", 5, "run"),
+    ("EVENT_JUMP", 6, "jump_up"), ("EVENT_JUMP_DOWN", 7, "jump_down"), ("EVENT_ACTIONOVER", 9, "null"),
+    ("EVENT_HEADFELLGROUND", 11, "fall_head"), ("EVENT_WAISTFELLGROUND", 12, "fall_waist"),
+    ("EVENT_AIRHIT", 13, "air_hit"), ("EVENT_AIRFALL", 14, "air_fall"), ("EVENT_HIT2AIR", 15, "air_up"),
+    ("EVENT_ATTACK1", 16, "attack1"), ("EVENT_ATTACK2", 17, "attack2"), ("EVENT_ATTACK3", 18, "attack3"),
+    ("EVENT_ATTACK4", 19, "attack4"), ("EVENT_SKILLA", 21, "skill1"), ("EVENT_SKILLB", 22, "skill2"),
+    ("EVENT_SKILLC", 23, "skill3"), ("EVENT_SKILLD", 27, "skill4"), ("EVENT_HOLY_SWORD", 29, "holy_sword"),
+    ("EVENT_PET", 30, "summon"), ("SKILLATK4", 31, "skill_sp"), ("EVENT_RUNATTACK1", 32, "run_attack1"),
+    ("EVENT_RUNATTACK2", 33, "run_attack2"), ("EVENT_XULI", 34, "charge"), ("EVENT_DIE", 35, "die"),
+    ("EVENT_FAINT", 36, "faint"), ("EVENT_FROZEN", 37, "frozen"), ("EVENT_KG", 42, "bound"),
+    ("EVENT_LIE", 44, "lie"), ("EVENT_LIESHOCK", 45, "lie_shock"), ("EVENT_KW", 48, "hit_wall"),
+    ("EVENT_JUMP_TOP", 59, "jump_top"), ("EVENT_APPEAR", 61, "appear"), ("EVENT_NEEDAVOID", 62, "avoid"),
+    ("EVENT_LOOK", 63, "look"), ("EVENT_VICTORY", 64, "victory"),
+    ("EVENT_FIND_ENEMY", 70, "null"), ("EVENT_CANATTACK", 71, "null"), ("EVENT_CANCHASE", 72, "null"),
+    ("EVENT_SAFECHASE", 73, "null"), ("EVENT_CANWAIT", 74, "null"), ("EVENT_WAIT", 75, "null"),
+    ("EVENT_IDLETIMEOUT", 76, "null"), ("EVENT_NEEDRETRACE", 77, "null"), ("EVENT_RUSHRETRACE", 78, "null"),
+    ("EVENT_ENDSNEAK", 79, "null"), ("EVENT_LOSTHERO", 80, "null"), ("EVENT_LOSTTARGET", 81, "null"),
+    ("EVENT_ARRIVE_TARGET", 82, "null"), ("EVENT_LANDGROUND", 83, "null"), ("EVENT_FADEIN", 84, "null"),
+    ("EVENT_KWE", 85, "null"), ("EVENT_KGE", 86, "null"), ("EVENT_KWG", 87, "null"), ("HEADHIT", 88, "null"),
+    ("WAISTHIT", 89, "null"), ("HEADFELLDOWN", 90, "null"), ("WAISTFELLDOWN", 91, "null"), ("GETUP", 92, "null"),
+    ("LIE", 93, "null"), ("LIESHOCK", 94, "null"), ("EVENT_DEFIX", 95, "null"), ("EVENT_DESTATE", 96, "null"),
+    ("WIN", 97, "null"), ("EVENT_STOPMOVE", 98, "null"),
+]
+
+
+def monster_flows():
+    f = [("STATE_HURTENTRY", "EVENT_HEADHURT", "STATE_HURT", "EVENT_HEADHURT", 0),
+         ("STATE_HURTENTRY", "EVENT_WAISTHURT", "STATE_HURT", "EVENT_WAISTHURT", 0),
+         ("STATE_HURTENTRY", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
+         ("STATE_HURTENTRY", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+         ("STATE_HURTENTRY", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_HIT2AIR", 0),
+         ("STATE_HURTENTRY", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRHIT", 0),
+         ("STATE_HURTENTRY", "EVENT_KW", "STATE_THROWN", "EVENT_KW", 0),
+         ("STATE_HURTENTRY", "EVENT_KG", "STATE_BOUND", "EVENT_KG", 0)]
+    # Control from the states that post an outside event.
+    for s in ("STATE_IDLE", "STATE_AVOID", "STATE_ATTACK", "STATE_JUMP", "STATE_PATROL", "STATE_CHASE",
+              "STATE_BACKPATROL", "STATE_WAIT", "STATE_RETREAT", "STATE_SNEAK", "STATE_TOBACK", "STATE_LOOK"):
+        f += [(s, "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0), (s, "EVENT_FROZEN", "STATE_FAINT", "EVENT_FROZEN", 0),
+              (s, "EVENT_DESTATE", "STATE_IDLE", "EVENT_IDLE", 0), (s, "EVENT_DEFIX", "STATE_IDLE", "EVENT_IDLE", 0),
+              (s, "EVENT_FADEIN", "STATE_APPEAR", "EVENT_APPEAR", 0), (s, "EVENT_XULI", "STATE_XULI", "EVENT_XULI", 0)]
+    # Flag 4 picks the skill among the usable ones (the row's action is replaced).
+    f += [("STATE_IDLE", "EVENT_CANATTACK", "STATE_ATTACK", "EVENT_ATTACK1", 4),
+          ("STATE_IDLE", "EVENT_CANWAIT", "STATE_WAIT", "EVENT_IDLE", 0),
+          ("STATE_IDLE", "EVENT_WAIT", "STATE_WAIT", "EVENT_IDLE", 0),
+          ("STATE_IDLE", "EVENT_CANCHASE", "STATE_CHASE", "EVENT_MOVE", 0),
+          ("STATE_IDLE", "EVENT_SAFECHASE", "STATE_SNEAK", "EVENT_MOVE", 0),
+          ("STATE_IDLE", "EVENT_NEEDRETRACE", "STATE_RETREAT", "EVENT_MOVE", 0),
+          ("STATE_IDLE", "EVENT_RUSHRETRACE", "STATE_TOBACK", "EVENT_RUSH", 0),
+          ("STATE_IDLE", "EVENT_VICTORY", "STATE_IDLE", "EVENT_VICTORY", 0),
+          ("STATE_AVOID", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_LOOK", "EVENT_ACTIONOVER", "STATE_PATROL", "EVENT_MOVE", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "EVENT_ATTACK2", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "EVENT_ATTACK3", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "EVENT_ATTACK4", 0),
+          ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_ATTACK", "EVENT_NEEDRETRACE", "STATE_RETREAT", "EVENT_MOVE", 0),
+          ("STATE_ATTACK", "EVENT_RUSHRETRACE", "STATE_TOBACK", "EVENT_RUSH", 0),
+          ("STATE_JUMP", "EVENT_JUMP_TOP", "STATE_JUMP", "EVENT_JUMP_TOP", 0),
+          ("STATE_JUMP", "EVENT_JUMP_DOWN", "STATE_JUMP", "EVENT_JUMP_DOWN", 0),
+          ("STATE_JUMP", "EVENT_LANDGROUND", "STATE_IDLE", "EVENT_IDLE", 2),
+          ("STATE_HURT", "HEADHIT", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_HURT", "WAISTHIT", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_HURT", "EVENT_SKILLC", "STATE_ATTACK", "EVENT_SKILLC", 0),
+          ("STATE_HURT", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
+          ("STATE_HURT", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_HURT", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0),
+          ("STATE_LIE", "HEADFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
+          ("STATE_LIE", "WAISTFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
+          ("STATE_LIE", "LIESHOCK", "STATE_LIE", "EVENT_LIE", 0),
+          ("STATE_LIE", "LIE", "STATE_LIE", "EVENT_STANDUP", 0),
+          ("STATE_LIE", "GETUP", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_LIE", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0),
+          ("STATE_LIE", "EVENT_DIE", "STATE_DIE", "EVENT_DIE", 0),
+          ("STATE_XULI", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_AIR", "EVENT_SKILLC", "STATE_ATTACK", "EVENT_SKILLC", 0),
+          ("STATE_AIR", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_AIRFALL", 0),
+          ("STATE_AIR", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRFALL", 0),
+          ("STATE_AIR", "EVENT_LANDGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_PATROL", "EVENT_FIND_ENEMY", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_PATROL", "EVENT_ARRIVE_TARGET", "STATE_LOOK", "EVENT_LOOK", 0),
+          ("STATE_CHASE", "EVENT_CANATTACK", "STATE_ATTACK", "EVENT_ATTACK1", 4),
+          ("STATE_CHASE", "EVENT_CANWAIT", "STATE_WAIT", "EVENT_IDLE", 0),
+          ("STATE_CHASE", "EVENT_ARRIVE_TARGET", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_BACKPATROL", "EVENT_ARRIVE_TARGET", "STATE_PATROL", "EVENT_MOVE", 0),
+          ("STATE_BACKPATROL", "EVENT_FIND_ENEMY", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_WAIT", "EVENT_NEEDAVOID", "STATE_AVOID", "EVENT_NEEDAVOID", 0),
+          ("STATE_WAIT", "EVENT_IDLETIMEOUT", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_RETREAT", "EVENT_ARRIVE_TARGET", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_APPEAR", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_BOUND", "EVENT_KGE", "STATE_LIE", "EVENT_LIE", 0),
+          ("STATE_THROWN", "EVENT_KWE", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_THROWN", "EVENT_KWG", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_THROWN", "EVENT_ACTIONOVER", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
+          ("STATE_SNEAK", "EVENT_ARRIVE_TARGET", "STATE_SNEAK", "EVENT_MOVE", 0),
+          ("STATE_SNEAK", "EVENT_ENDSNEAK", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_TOBACK", "EVENT_ARRIVE_TARGET", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_FAINT", "EVENT_CANATTACK", "STATE_IDLE", "EVENT_IDLE", 0)]
+    return f
+
+
 if __name__ == "__main__":
     write("hero", HERO_EVENTS, HERO_STATES, hero_flows())
+    for name in ("monster_melee", "monster_ranged", "boss", "opponent"):
+        write(name, MONSTER_EVENTS, MONSTER_STATES, monster_flows())

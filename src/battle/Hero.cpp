@@ -106,10 +106,7 @@ void Hero::setupValues(int hp, int attack, int defence, int crit, int tenacity) 
 void Hero::onEnter() {
     FightActor::onEnter();
     auto& d = dispatcher();
-    if (!d.hasListener(m_pauseListener))
-        m_pauseListener = d.addCustomEventListener("PAUSE_FIGHT", [this](eng::EventCustom*) { pauseFight(); }, -1);
-    if (!d.hasListener(m_resumeListener))
-        m_resumeListener = d.addCustomEventListener("RESUME_FIGHT", [this](eng::EventCustom*) { resumeFight(); }, -1);
+    m_pauseListeners.listen([this] { pauseFight(); }, [this] { resumeFight(); });
     if (!d.hasListener(m_fullHpListener))
         m_fullHpListener = d.addCustomEventListener("FULL_HERO_HP", [this](eng::EventCustom*) { fullHp(); }, -1);
     addHurtListener();
@@ -131,11 +128,11 @@ void Hero::addHurtListener() {
 
 void Hero::removeHurtListener() {
     auto& d = dispatcher();
-    for (eng::ListenerId* id : {&m_hurtListener, &m_resetListener, &m_comboListener, &m_clearComboListener,
-                                &m_pauseListener, &m_resumeListener}) {
+    for (eng::ListenerId* id : {&m_hurtListener, &m_resetListener, &m_comboListener, &m_clearComboListener}) {
         d.removeEventListener(*id);
         *id = eng::ListenerId();
     }
+    m_pauseListeners.remove();
     if (getBuffManager()) getBuffManager()->removeAllBuff();
 }
 

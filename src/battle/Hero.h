@@ -5,6 +5,7 @@
 // points, anger (AP) and ghost points the HUD shows, the skill charge, the rush-attack window,
 // the death report and the story commands.
 #include "battle/FightActor.h"
+#include "battle/FightPause.h"
 
 #include <cstdint>
 
@@ -126,8 +127,7 @@ private:
     eng::ListenerId m_fullHpListener;
     eng::ListenerId m_comboListener;
     eng::ListenerId m_clearComboListener;
-    eng::ListenerId m_pauseListener;
-    eng::ListenerId m_resumeListener;
+    FightPauseListeners m_pauseListeners;
     eng::ListenerId m_hurtListener;
     eng::ListenerId m_resetListener;
 };

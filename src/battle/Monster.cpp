@@ -119,11 +119,7 @@ void Monster::initFightData(int monsterId) {
 
 void Monster::onEnter() {
     FightActor::onEnter();
-    auto& d = dispatcher();
-    if (!d.hasListener(m_pauseListener))
-        m_pauseListener = d.addCustomEventListener("PAUSE_FIGHT", [this](eng::EventCustom*) { pauseFight(); }, -1);
-    if (!d.hasListener(m_resumeListener))
-        m_resumeListener = d.addCustomEventListener("RESUME_FIGHT", [this](eng::EventCustom*) { resumeFight(); }, -1);
+    m_pauseListeners.listen([this] { pauseFight(); }, [this] { resumeFight(); });
 }
 
 void Monster::addHurtListener() {
@@ -136,10 +132,11 @@ void Monster::addHurtListener() {
 
 void Monster::removeHurtListener() {
     auto& d = dispatcher();
-    for (eng::ListenerId* id : {&m_hurtListener, &m_resetListener, &m_pauseListener, &m_resumeListener}) {
+    for (eng::ListenerId* id : {&m_hurtListener, &m_resetListener}) {
         d.removeEventListener(*id);
         *id = eng::ListenerId();
     }
+    m_pauseListeners.remove();
 }
 
 void Monster::dispatchResetPunchTag() { dispatcher().dispatchCustomEvent("monster_reset_punchtag", this); }

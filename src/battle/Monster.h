@@ -5,6 +5,7 @@
 // reports an emptied hp bar (E2L 4) and the end of its death (E2L 5) to the battle logic.
 #include "battle/BattleRecords.h"
 #include "battle/FightActor.h"
+#include "battle/FightPause.h"
 
 #include <string>
 #include <vector>
@@ -94,8 +95,7 @@ private:
 
     int m_partolIndex = 0;
     bool m_partolForward = true;
-    eng::ListenerId m_pauseListener;
-    eng::ListenerId m_resumeListener;
+    FightPauseListeners m_pauseListeners;
     eng::ListenerId m_hurtListener;
     eng::ListenerId m_resetListener;
     std::vector<eng::Vec2> m_partolPosVec;

@@ -92,6 +92,57 @@ struct __CREATE_GUN {
     std::int32_t comboFactor = 0;
 };
 
+// One volley kept by the bullet manager: the bullet row plus the launch data.
+struct __CREATE_BULLET_CMD {
+    std::int32_t ID = 0;
+    std::string res;
+    float scaleFactor = 0.f;
+    float speed = 0.f;
+    std::int32_t type = 0;      // 1 straight, 2 in place, 3 falling
+    std::int32_t count = 0;
+    float interval = 0.f;
+    std::int32_t skill_id = 0;
+    std::uint8_t copy_reverse = 0;
+    std::uint8_t through = 0;
+    std::int32_t distance = 0;
+    std::int32_t range = 0;
+    float width = 0.f;
+    float height = 0.f;
+    std::uint8_t cal_angel = 0;
+    float attack = 0.f;
+    float crit = 0.f;
+    std::int32_t ownerType = 0;  // 1 the hero's side
+    std::int32_t remain = 0;     // shots remaining
+    float timer = 0.f;           // seconds to the next shot
+    float offsetX = 0.f;
+    float offsetY = 0.f;
+    float originX = 0.f;
+    float originY = 0.f;
+    std::uint8_t flip = 0;       // facing left
+    std::int32_t comboFactor = 0;
+};
+
+// "CREATE_BULLET": one shot, for the actor layer to create.
+struct __CREATE_BULLET {
+    std::string res;
+    float scale = 0.f;
+    float speed = 0.f;           // signed by the direction
+    std::int32_t type = 0;
+    std::int32_t skillId = 0;
+    std::uint8_t through = 0;
+    float targetX = 0.f;
+    float width = 0.f;
+    float height = 0.f;
+    std::uint8_t calAngel = 0;
+    std::int32_t attack = 0;
+    std::int32_t crit = 0;
+    std::int32_t comboFactor = 0;
+    std::int32_t ownerType = 0;
+    float x = 0.f;
+    float y = 0.f;
+    std::uint8_t flip = 0;
+};
+
 // "hero_parse_hurt", "monster_parse_hurt", "witness_parse_hurt".
 struct __HURT_EVENT {
     Actor* attacker = nullptr;     // a fighter or a bullet

@@ -472,3 +472,21 @@ TEST_F(EquipRulesTest, SweepThresholdIsTheRateOfTwentyTruncated) {
     ASSERT_EQ(sweep.runs, 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(sweep.drop[i], draws[i] <= 6) << i;
 }
+
+TEST_F(EquipRulesTest, SweepAsksForTheStaminaCountdownAfterTakingTheStamina) {
+    request(31);
+    const int item = weaponItem();
+    equip->equipItemConfigMap.at(item).sweep_rate = 100;
+    setOwned(item, 0);
+    m_sent.clear();
+
+    request(__E2L_START_ITEM_SWEEP{.id = 53, .times = 1, .slot = 1});
+
+    // Base stamina below its cap after the run: the countdown is asked of the timer (request 27,
+    // answered as T2L 26) and the regeneration is started, between the stamina and the gold.
+    std::vector<std::string> order;
+    for (const auto& e : m_sent.entries()) order.push_back(e.family + " " + std::to_string(e.id));
+    EXPECT_EQ(order, (std::vector<std::string>{"L2E 118", "L2E 115", "T2L-req 27", "T2L-req 1", "L2E 113", "L2E 116",
+                                               "L2E 117", "L2E 60", "L2E 118", "L2E 64", "L2E 63"}));
+    ASSERT_LT(vit->getBaseVIT(), vit->getMaxBaseVIT());
+}

@@ -111,12 +111,21 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::detachChild(Node* child, bool doCleanup) {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
+    // The children are sorted by (local z, arrival), and arrivals are unique: a binary search
+    // finds a child, so removing children from a long list costs no walk over their siblings.
+    auto findSorted = [](std::vector<Node*>& children, const Node* c) {
+        auto it = std::lower_bound(children.begin(), children.end(), c, [](const Node* a, const Node* b) {
+            return a->m_localZOrder < b->m_localZOrder ||
+                   (a->m_localZOrder == b->m_localZOrder && a->m_orderOfArrival < b->m_orderOfArrival);
+        });
+        return (it != children.end() && *it == c) ? it : std::find(children.begin(), children.end(), c);
+    };
+    auto it = findSorted(m_children, child);
     if (it == m_children.end()) return;
     if (child->m_running) child->onExit();
     if (doCleanup) child->cleanup();
     // onExit may have moved things around: look again.
-    it = std::find(m_children.begin(), m_children.end(), child);
+    it = findSorted(m_children, child);
     if (it == m_children.end()) return;
     m_children.erase(it);
     child->m_parent = nullptr;

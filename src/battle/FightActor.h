@@ -26,6 +26,9 @@ class HitEffectLayer;
 namespace eng {
 class Sprite;
 }
+namespace eng::ui {
+class LoadingBar;
+}
 
 // What a fighter is, for the rules that name one kind ("for the hero", "a monster's hp").
 enum class FighterKind { Other, Hero, Monster, Witness, Colossus, Guardian, Gear };
@@ -319,6 +322,10 @@ protected:
     // The last hit's stiffness for the shake's end: the segment's value when an attacker is
     // recorded, else 0.1 s.
     [[nodiscard]] float lastHitStiff(bool air) const;
+    // The own hp bar of a one-bar fighter: a sprite over the bone "HeadHurtPoint" (+ 50) holding a
+    // loading bar; the update keeps it there and shows hp / max hp.
+    eng::ui::LoadingBar* addOwnHpBar();
+    void updateOwnHpBar(eng::ui::LoadingBar* bar);
 
     using BuffMember = void (FightActor::*)(Buff*);
     // The buff's effect (a front-effect child tagged with its id) goes, and it leaves the manager.

@@ -1,5 +1,8 @@
 #include "battle/FightActor.h"
 
+#include "engine/scene/Sprite.h"
+#include "engine/ui/LoadingBar.h"
+
 #include <algorithm>
 
 void FightActor::turnToDir() {
@@ -36,4 +39,26 @@ void FightActor::chatterShake(float stiff) {
         m_chatterStep = 1;
         if (m_chatterCount == 0) endShakeNow(stiff);
     }
+}
+
+eng::ui::LoadingBar* FightActor::addOwnHpBar() {
+    if (!m_armature) return nullptr;
+    m_hpBarBg = eng::Sprite::create("ui/battle/monster_hp.png");
+    m_hpBarBg->setAnchorPoint({0.5f, 0.f});
+    m_hpBarBg->setPosition(m_armature->getPositionX(), m_armature->getPositionY() + bonePosition("HeadHurtPoint").y + 50.f);
+    addChild(m_hpBarBg, 11);
+    auto* bar = eng::ui::LoadingBar::create("ui/battle/monster_hp2.png");
+    bar->setAnchorPoint({0.5f, 0.5f});
+    const eng::Size s = m_hpBarBg->getContentSize();
+    bar->setPosition(s.width / 2.f, s.height / 2.f);
+    m_hpBarBg->addChild(bar);
+    updateOwnHpBar(bar);
+    return bar;
+}
+
+void FightActor::updateOwnHpBar(eng::ui::LoadingBar* bar) {
+    if (!m_hpBarBg || !m_blackActor) return;
+    if (m_armature) m_hpBarBg->setPositionY(m_armature->getPositionY() + bonePosition("HeadHurtPoint").y + 50.f);
+    const float max = m_blackActor->getMaxHp();
+    if (bar) bar->setPercent(max > 0.f ? m_blackActor->getHp() / max * 100.f : 0.f);
 }

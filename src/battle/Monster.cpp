@@ -54,18 +54,8 @@ void Monster::setupData(int monsterId) {
     addBuffManager();
     BlackActor* r = getBlackActor();
     const int bars = r->getBarCount();
-    if (bars == 1 && m_armature) {
-        m_hpBarBg = eng::Sprite::create("ui/battle/monster_hp.png");
-        m_hpBarBg->setAnchorPoint({0.5f, 0.f});
-        m_hpBarBg->setPosition(m_armature->getPositionX(),
-                               m_armature->getPositionY() + bonePosition("HeadHurtPoint").y + 50.f);
-        addChild(m_hpBarBg, 11);
-        m_hpLoading = eng::ui::LoadingBar::create("ui/battle/monster_hp2.png");
-        m_hpLoading->setAnchorPoint({0.5f, 0.5f});
-        const eng::Size s = m_hpBarBg->getContentSize();
-        m_hpLoading->setPosition(s.width / 2.f, s.height / 2.f);
-        m_hpBarBg->addChild(m_hpLoading);
-        updateHpBar();
+    if (bars == 1) {
+        m_hpLoading = addOwnHpBar();
     } else if (bars > 1) {
         __SHOW_MONSTER_HP msg;
         msg.name = r->getName();
@@ -746,14 +736,6 @@ void Monster::airMotion(float& dx, float& dy) {
     }
 }
 
-void Monster::updateHpBar() {
-    const BlackActor* r = getBlackActor();
-    if (!m_hpBarBg || !r) return;
-    if (m_armature)
-        m_hpBarBg->setPositionY(m_armature->getPositionY() + bonePosition("HeadHurtPoint").y + 50.f);
-    if (m_hpLoading) m_hpLoading->setPercent(r->getMaxHp() > 0.f ? r->getHp() / r->getMaxHp() * 100.f : 0.f);
-}
-
 void Monster::updateAI() {
     m_posX = getPositionX();
     m_posY = getPositionY();
@@ -807,5 +789,5 @@ void Monster::updateAI() {
     if (getIsInvincible() && m_armature) m_armature->setOpacity(128);
     if (const SkillTag* tag = getAttackerSkillTag(); tag && tag->gethitFlyRate() != 99.f) d.x *= tag->gethitFlyRate();
     setActorShowPos(d);
-    updateHpBar();
+    updateOwnHpBar(m_hpLoading);
 }

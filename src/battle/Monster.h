@@ -91,7 +91,6 @@ private:
     void advancePatrol();
     [[nodiscard]] bool slot3Ready() const;
     void airMotion(float& dx, float& dy);
-    void updateHpBar();
 
     int m_partolIndex = 0;
     bool m_partolForward = true;

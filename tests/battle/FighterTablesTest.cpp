@@ -14,6 +14,9 @@
 namespace {
 
 class FighterTablesTest : public eng::EngineFixture {
+public:
+    static std::set<int> columnOf(const std::string& file, const char* key) { return column(file, key); }
+
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -103,6 +106,41 @@ TEST(FighterTablesMonsterTest, TheMonsterKindsDefineWhatTheAiUses) {
             EXPECT_NE(m.getNextAction(), -1) << e;
         }
     }
+    purgeBattleTablesForTests();
+}
+
+} // namespace
+
+namespace {
+
+TEST(FighterTablesOthersTest, TheWitnessAndTrapTablesDefineTheirStates) {
+    eng::EngineSandbox sandbox;
+    purgeBattleTablesForTests();
+    StateMachine w;
+    w.loadFromFile("data/statemachine/witness");
+    const std::set<int> ws = FighterTablesTest::columnOf("data/statemachine/witness_State.json", "value");
+    for (int s : {-2, 0, 3, 9, 14, 17, 19, 21, 23}) EXPECT_TRUE(ws.count(s)) << s;
+    // Appearance, walk, arrival: the path to the door.
+    w.changeState(23, w.findEventVal("EVENT_FADEIN"));
+    w.nextState();
+    EXPECT_EQ(w.getNextTactics(), 17);
+    w.changeState(17, w.findEventVal("EVENT_ARRIVE_TARGET"));
+    w.nextState();
+    EXPECT_EQ(w.getNextTactics(), 21);
+    for (const char* e : {"EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND", "EVENT_WAISTFELLGROUND",
+                          "EVENT_HIT2AIR", "EVENT_AIRHIT", "EVENT_KW", "EVENT_KG"}) {
+        w.changeState(-2, w.findEventVal(e));
+        w.nextState();
+        EXPECT_EQ(w.getNextTactics(), 9) << e;
+    }
+    StateMachine t;
+    t.loadFromFile("data/statemachine/trap");
+    t.changeState(0, t.findEventVal("EVENT_CANATTACK"));
+    t.nextState();
+    EXPECT_EQ(t.getNextTactics(), 3);
+    t.changeState(3, t.findEventVal("EVENT_ACTIONOVER"));
+    t.nextState();
+    EXPECT_EQ(t.getNextTactics(), 0);
     purgeBattleTablesForTests();
 }
 

@@ -270,7 +270,54 @@ def monster_flows():
     return f
 
 
+# ---- the witness: blinks in, walks to its door, reels when hit -----------------------------------
+
+WITNESS_STATES = [("STATE_HURTENTRY", -2), ("STATE_IDLE", 0), ("STATE_ACT", 3), ("STATE_HURT", 9),
+                  ("STATE_DIE", 14), ("STATE_WALK", 17), ("STATE_REST", 19), ("STATE_ARRIVED", 21),
+                  ("STATE_APPEAR", 23)]
+
+WITNESS_EVENTS = [
+    ("EVENT_IDLE", 0, "wait"), ("EVENT_HEADHURT", 2, "hurt_head"), ("EVENT_WAISTHURT", 3, "hurt_waist"),
+    ("EVENT_MOVE", 4, "walk"), ("EVENT_DIE", 35, "die"), ("EVENT_FAINT", 36, "faint"), ("EVENT_CHEER", 64, "cheer"),
+    ("EVENT_HEADFELLGROUND", 70, "null"), ("EVENT_WAISTFELLGROUND", 71, "null"), ("EVENT_HIT2AIR", 72, "null"),
+    ("EVENT_AIRHIT", 73, "null"), ("EVENT_KW", 74, "null"), ("EVENT_KG", 75, "null"), ("EVENT_FADEIN", 76, "null"),
+    ("EVENT_ARRIVE_TARGET", 77, "null"), ("EVENT_ACTIONOVER", 78, "null"), ("HEADHIT", 79, "null"),
+    ("WAISTHIT", 80, "null"), ("EVENT_FROZEN", 81, "null"), ("EVENT_DEFIX", 82, "null"), ("EVENT_DESTATE", 83, "null"),
+]
+
+
+def witness_flows():
+    f = [("STATE_HURTENTRY", e, "STATE_HURT", a, 0) for e, a in (
+        ("EVENT_HEADHURT", "EVENT_HEADHURT"), ("EVENT_WAISTHURT", "EVENT_WAISTHURT"),
+        ("EVENT_HEADFELLGROUND", "EVENT_WAISTHURT"), ("EVENT_WAISTFELLGROUND", "EVENT_WAISTHURT"),
+        ("EVENT_HIT2AIR", "EVENT_WAISTHURT"), ("EVENT_AIRHIT", "EVENT_WAISTHURT"), ("EVENT_KW", "EVENT_WAISTHURT"),
+        ("EVENT_KG", "EVENT_WAISTHURT"))]
+    f += [("STATE_APPEAR", "EVENT_FADEIN", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_WALK", "EVENT_ARRIVE_TARGET", "STATE_ARRIVED", "EVENT_CHEER", 0),
+          ("STATE_WALK", "EVENT_FROZEN", "STATE_REST", "EVENT_IDLE", 0),
+          ("STATE_WALK", "EVENT_DESTATE", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_WALK", "EVENT_DEFIX", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_HURT", "HEADHIT", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_HURT", "WAISTHIT", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_HURT", "EVENT_FAINT", "STATE_REST", "EVENT_FAINT", 0),
+          ("STATE_HURT", "EVENT_DIE", "STATE_DIE", "EVENT_DIE", 0),
+          ("STATE_REST", "EVENT_ACTIONOVER", "STATE_WALK", "EVENT_MOVE", 0),
+          ("STATE_ACT", "EVENT_ACTIONOVER", "STATE_WALK", "EVENT_MOVE", 0)]
+    return f
+
+
+# ---- traps: wait, strike, wait ---------------------------------------------------------------------
+
+TRAP_STATES = [("STATE_IDLE", 0), ("STATE_ATTACK", 3)]
+TRAP_EVENTS = [("EVENT_IDLE", 0, "wait"), ("EVENT_ATTACK1", 16, "attack1"), ("EVENT_CANATTACK", 70, "null"),
+               ("EVENT_ACTIONOVER", 71, "null")]
+TRAP_FLOWS = [("STATE_IDLE", "EVENT_CANATTACK", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+              ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
+
+
 if __name__ == "__main__":
+    write("witness", WITNESS_EVENTS, WITNESS_STATES, witness_flows())
+    write("trap", TRAP_EVENTS, TRAP_STATES, TRAP_FLOWS)
     write("hero", HERO_EVENTS, HERO_STATES, hero_flows())
     for name in ("monster_melee", "monster_ranged", "boss", "opponent"):
         write(name, MONSTER_EVENTS, MONSTER_STATES, monster_flows())

@@ -2,6 +2,7 @@
 
 #include "battle/BattleRecords.h"
 #include "battle/BuffManager.h"
+#include "battle/PlotCommands.h"
 #include "core/ClientLogic.h"
 #include "core/E2LProtocol.h"
 #include "core/GameUtils.h"
@@ -18,13 +19,7 @@ namespace {
 
 eng::EventDispatcher& dispatcher() { return eng::Director::getInstance().getEventDispatcher(); }
 
-constexpr float kGroundY = 120.f;
 
-void sendPlotDone(int missionId) {
-    __E2L_COMPLETE_PLOT msg;
-    msg.missionId = missionId;
-    ClientLogic::instance()->ProcessUIRequest(&msg);
-}
 
 } // namespace
 
@@ -381,25 +376,16 @@ void NPC::changeAction(int index, bool flip, int missionId) {
 
 void NPC::animationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name) {
     (void)name;
-    if (m_plotActionIdx == -1) return;
-    if (type == eng::MovementEventType::Complete) {
-        if (armature) armature->getAnimation()->playWithIndex(0);
-    } else if (type != eng::MovementEventType::LoopComplete) {
-        return;
-    }
-    sendPlotDone(m_plotActionMission);
-    m_plotActionIdx = -1;
-    m_plotActionMission = 0;
+    plot::actionEvent(armature, type, m_plotActionIdx, m_plotActionMission);
 }
 
 void NPC::plotMove(float duration, float x, int missionId) {
     m_plotMoveMission = missionId;
-    runAction(eng::Sequence::create(eng::MoveTo::create(duration, eng::Vec2(x, kGroundY)),
-                                    eng::Call::create([this] { plotMoveEnd(); })));
+    plot::moveTo(*this, duration, x, [this] { plotMoveEnd(); });
 }
 
 void NPC::plotMoveEnd() {
-    sendPlotDone(m_plotMoveMission);
+    plot::sendDone(m_plotMoveMission);
     m_plotMoveMission = 0;
 }
 

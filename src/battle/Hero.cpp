@@ -3,6 +3,7 @@
 #include "battle/BattleRecords.h"
 #include "battle/BuffManager.h"
 #include "battle/Effect.h"
+#include "battle/PlotCommands.h"
 #include "core/ClientLogic.h"
 #include "core/E2LProtocol.h"
 #include "core/L2EProtocol.h"
@@ -21,11 +22,6 @@ eng::EventDispatcher& dispatcher() { return eng::Director::getInstance().getEven
 
 constexpr float kGroundY = 120.f;
 
-void sendPlotDone(int missionId) {
-    __E2L_COMPLETE_PLOT msg;
-    msg.missionId = missionId;
-    ClientLogic::instance()->ProcessUIRequest(&msg);
-}
 
 } // namespace
 
@@ -327,14 +323,13 @@ void Hero::animEvent(eng::Armature* armature, eng::MovementEventType type, const
 
 void Hero::plotMove(float duration, float x, int missionId) {
     m_plotMoveMission = missionId;
-    runAction(eng::Sequence::create(eng::MoveTo::create(duration, eng::Vec2(x, kGroundY)),
-                                    eng::Call::create([this] { plotMoveEnd(); })));
+    plot::moveTo(*this, duration, x, [this] { plotMoveEnd(); });
 }
 
 void Hero::plotMoveEnd() {
     m_posX = getPositionX();
     m_posY = kGroundY;
-    sendPlotDone(m_plotMoveMission);
+    plot::sendDone(m_plotMoveMission);
     m_plotMoveMission = 0;
 }
 
@@ -352,17 +347,7 @@ void Hero::plotChangeAction(int index, bool flip, int missionId) {
 
 void Hero::plotAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name) {
     (void)name;
-    if (m_plotActionIdx == -1) return;
-    if (type == eng::MovementEventType::Complete) {
-        if (armature) armature->getAnimation()->playWithIndex(0);
-        sendPlotDone(m_plotActionMission);
-    } else if (type == eng::MovementEventType::LoopComplete) {
-        sendPlotDone(m_plotActionMission);
-    } else {
-        return;
-    }
-    m_plotActionIdx = -1;
-    m_plotActionMission = 0;
+    plot::actionEvent(armature, type, m_plotActionIdx, m_plotActionMission);
 }
 
 void Hero::startPlot(const __L2E_START_PLOT* event) {
@@ -374,7 +359,7 @@ void Hero::startPlot(const __L2E_START_PLOT* event) {
     } else {
         return;
     }
-    sendPlotDone(event->missionId);
+    plot::sendDone(event->missionId);
 }
 
 // ---- the actor step ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "battle/ActorLayer.h"
 #include "battle/BuffManager.h"
 #include "battle/Effect.h"
+#include "battle/PlotCommands.h"
 #include "battle/ZKCamera.h"
 #include "core/ClientLogic.h"
 #include "core/E2LProtocol.h"
@@ -26,11 +27,6 @@ eng::EventDispatcher& dispatcher() { return eng::Director::getInstance().getEven
 
 constexpr float kGroundY = 120.f;
 
-void sendPlotDone(int missionId) {
-    __E2L_COMPLETE_PLOT msg;
-    msg.missionId = missionId;
-    ClientLogic::instance()->ProcessUIRequest(&msg);
-}
 
 long roll(long mod) { return std::labs(lrand48()) % mod; }
 
@@ -217,14 +213,13 @@ void Monster::resumeFight() {
 
 void Monster::plotMove(float duration, float x, int missionId) {
     m_plotMoveMission = missionId;
-    runAction(eng::Sequence::create(eng::MoveTo::create(duration, eng::Vec2(x, kGroundY)),
-                                    eng::Call::create([this] { plotMoveEnd(); })));
+    plot::moveTo(*this, duration, x, [this] { plotMoveEnd(); });
 }
 
 void Monster::plotMoveEnd() {
     m_posX = getPositionX();
     m_posY = kGroundY;
-    sendPlotDone(m_plotMoveMission);
+    plot::sendDone(m_plotMoveMission);
     m_plotMoveMission = 0;
 }
 
@@ -241,15 +236,7 @@ void Monster::plotChangeAction(int index, bool flip, int missionId) {
 
 void Monster::plotAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name) {
     (void)name;
-    if (m_plotActionIdx == -1) return;
-    if (type == eng::MovementEventType::Complete) {
-        if (armature) armature->getAnimation()->playWithIndex(0);
-    } else if (type != eng::MovementEventType::LoopComplete) {
-        return;
-    }
-    sendPlotDone(m_plotActionMission);
-    m_plotActionIdx = -1;
-    m_plotActionMission = 0;
+    plot::actionEvent(armature, type, m_plotActionIdx, m_plotActionMission);
 }
 
 // ---- the actor step ----------------------------------------------------------------------------

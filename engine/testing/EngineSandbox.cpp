@@ -10,7 +10,7 @@
 #include "engine/platform/PlatformBridge.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TempDir.h"
-#include "src/core/Singleton.h"
+#include "engine/base/Singleton.h"
 
 #include <algorithm>
 #include <cmath>

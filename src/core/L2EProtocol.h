@@ -1223,3 +1223,111 @@ struct __L2E_UPDATE_ARMS_TIP {
     std::vector<bool> levelTips;
     std::vector<std::int32_t> gemLevels;
 };
+
+// ---- Lucky draw (L2E 52, 138 to 144) ----
+constexpr int kDrawTen = 10;
+
+// L2E 52 "SHOW_HALL_LUCKY".
+struct __L2E_SHOW_HALL_LUCKY {
+    std::int32_t id = 52;
+    std::int32_t normalTicket = 0;
+    std::int32_t specialTicket = 0;
+    std::int32_t normalState = 0;   // 1 the free draw is available
+    std::int32_t specialState = 0;
+};
+
+// L2E 138 "SHOW_DRAW_NORMAL_ONE" and L2E 139 "SHOW_DRAW_SPECIAL_ONE"; on a refusal only id and
+// result are set.
+struct __L2E_DRAW_ONE {
+    std::int32_t id = 138;
+    std::int32_t result = 0;  // 0 done, 1 no lucky data, 2 free draw refused, 3 no ticket
+    std::string icon;         // image path of the reward won
+    std::string name;
+    bool fragment = false;    // a pet fragment
+    std::int32_t count = 0;
+    std::int32_t normalTicket = 0;   // after the draw, before its reward
+    std::int32_t specialTicket = 0;
+    std::int32_t normalCountdown = 0;   // 43200 when this draw took the free normal draw
+    std::int32_t specialCountdown = 0;  // 172800 when it took the free special draw
+    std::int32_t normalState = 0;
+    std::int32_t specialState = 0;
+};
+
+// L2E 140 "SHOW_DRAW_SPECIAL_TEN"; on a refusal only id, result and specialTicket are set.
+struct __L2E_DRAW_TEN {
+    std::int32_t id = 140;
+    std::int32_t result = 0;  // 0 done, 1 no lucky data, 2 fewer than 10 special tickets
+    std::string icon[kDrawTen];
+    std::string name[kDrawTen];
+    bool fragment[kDrawTen] = {};
+    std::int32_t count[kDrawTen] = {};
+    std::int32_t normalTicket = 0;   // after all ten rewards
+    std::int32_t specialTicket = 0;
+    std::int32_t normalState = 0;
+    std::int32_t specialState = 0;
+};
+
+// L2E 141 "UPDATE_FREE_NORMAL" and L2E 142 "UPDATE_FREE_SPECIAL".
+struct __L2E_UPDATE_FREE_DRAW {
+    std::int32_t id = 141;
+    std::int32_t normalCountdown = 0;   // always 0
+    std::int32_t specialCountdown = 0;  // always 0
+    std::int32_t normalState = 0;
+    std::int32_t specialState = 0;
+};
+
+// L2E 143 "UPDATE_LUCKY_CD": 0 when no free-draw timer is pending.
+struct __L2E_UPDATE_LUCKY_CD {
+    std::int32_t id = 143;
+    std::int32_t normalSeconds = 0;
+    std::int32_t specialSeconds = 0;
+};
+
+// L2E 144 "UPDATE_SPECIAL_TICKET".
+struct __L2E_UPDATE_SPECIAL_TICKET {
+    std::int32_t id = 144;
+    std::int32_t result = 0;         // 0 bought, 1 refused
+    std::int32_t specialTicket = 0;  // after the purchase, on result 0
+};
+
+// ---- Shop, packages and the first purchase (L2E 53, 54, 146, 156 to 158) ----
+constexpr int kShopTabItems = 10;
+constexpr int kPackageContents = 20;
+
+// L2E 53 "SHOW_HALL_SHOP" and L2E 156 "SHOW_SHOP"; entries from count on are empty.
+struct __L2E_SHOW_HALL_SHOP {
+    std::int32_t id = 53;
+    std::int32_t type = 0;   // the tab asked for
+    std::int32_t count = 0;  // at most kShopTabItems
+    std::int32_t itemId[kShopTabItems] = {};
+    std::string name[kShopTabItems];
+    std::string icon[kShopTabItems];  // file name; the view adds the folder
+    float price[kShopTabItems] = {};
+    std::int32_t amount[kShopTabItems] = {};  // "bound_count"
+};
+
+// L2E 157 "SHOW_PACKAGE_DEATIL" and L2E 54 "SHOW_HALL_NOVICE" (no images nor contents).
+struct __L2E_SHOW_PACKAGE_DETAIL {
+    std::int32_t id = 157;
+    std::int32_t itemId = 0;
+    std::string packageImg;
+    std::string titleImg;
+    std::int32_t noviceBought = 0;  // novice_recharge
+    float price = 0.0f;
+    std::int32_t contentCount = 0;  // at most kPackageContents
+    std::string contentIcon[kPackageContents];  // full image paths
+    std::int32_t contentAmount[kPackageContents] = {};
+};
+
+// L2E 158 "SHOW_PACKAGE_RESULT".
+struct __L2E_SHOW_PACKAGE_RESULT {
+    std::int32_t id = 158;
+    std::int32_t result = 0;        // 0 granted, 2 diamonds short, 3 nothing to sell
+    std::int32_t noviceBought = 0;  // novice_recharge after the grant, on result 0
+};
+
+// L2E 146 "UPDATE_FIRST_RECHARGE".
+struct __L2E_UPDATE_FIRST_RECHARGE {
+    std::int32_t id = 146;
+    std::int32_t firstRecharge = 0;  // 0 not earned, 1 waiting, 2 taken
+};

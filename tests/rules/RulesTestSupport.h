@@ -189,6 +189,19 @@ private:
         case 93: return *static_cast<const __L2E_PROV_RESET*>(msg);
         case 94: return *static_cast<const __L2E_PROV_ADD_TICKET*>(msg);
         case 95: return *static_cast<const __L2E_PROV_REFRESH_RESET*>(msg);
+        // lucky draw
+        case 52: return *static_cast<const __L2E_SHOW_HALL_LUCKY*>(msg);
+        case 138: case 139: return *static_cast<const __L2E_DRAW_ONE*>(msg);
+        case 140: return *static_cast<const __L2E_DRAW_TEN*>(msg);
+        case 141: case 142: return *static_cast<const __L2E_UPDATE_FREE_DRAW*>(msg);
+        case 143: return *static_cast<const __L2E_UPDATE_LUCKY_CD*>(msg);
+        case 144: return *static_cast<const __L2E_UPDATE_SPECIAL_TICKET*>(msg);
+        // shop and discount
+        case 53: case 156: return *static_cast<const __L2E_SHOW_HALL_SHOP*>(msg);
+        case 54: case 157: return *static_cast<const __L2E_SHOW_PACKAGE_DETAIL*>(msg);
+        case 158: return *static_cast<const __L2E_SHOW_PACKAGE_RESULT*>(msg);
+        case 146: return *static_cast<const __L2E_UPDATE_FIRST_RECHARGE*>(msg);
+        case 56: return *static_cast<const __L2E_SHOW_DISCOUNT*>(msg);
         default: return {};
         }
     }

@@ -58,7 +58,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 bool FileUtils::isFileExist(const std::string& name) const {
     if (name.empty()) return false;
     const std::string path = fullPathForFilename(name);
-    if (findPending(path) != nullptr) return true;
+    if (findEntry(path) != nullptr) return true;
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
@@ -200,23 +200,36 @@ int FileUtils::removeStrayTempFiles(const std::string& dir) const {
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
-    const bool queued = findPending(path) != nullptr;
+    const bool queued = findEntry(path) != nullptr;
     dropPending(path);
     touchResources();
     std::error_code ec;
     return fs::remove(path, ec) || queued;
 }
 
-const std::string* FileUtils::findPending(const std::string& fullPath) const {
-    for (const auto& [path, text] : m_pending) {
-        if (path == fullPath) return &text;
+const std::string& FileUtils::Pending::content() const {
+    if (make) {
+        text = make();
+        make = nullptr;
+    }
+    return text;
+}
+
+const FileUtils::Pending* FileUtils::findEntry(const std::string& fullPath) const {
+    for (const auto& p : m_pending) {
+        if (p.path == fullPath) return &p;
     }
     return nullptr;
 }
 
+const std::string* FileUtils::findPending(const std::string& fullPath) const {
+    const Pending* p = findEntry(fullPath);
+    return p != nullptr ? &p->content() : nullptr;
+}
+
 void FileUtils::dropPending(const std::string& fullPath) const {
     for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-        if (it->first == fullPath) {
+        if (it->path == fullPath) {
             m_pending.erase(it);
             return;
         }
@@ -225,22 +238,34 @@ void FileUtils::dropPending(const std::string& fullPath) const {
 
 void FileUtils::queueWrite(const std::string& text, const std::string& path) {
     if (path.empty()) return;
-    for (auto& [queued, content] : m_pending) {
-        if (queued == path) {
-            content.assign(text);  // reuses the buffer
+    for (auto& p : m_pending) {
+        if (p.path == path) {
+            p.text.assign(text);  // reuses the buffer
+            p.make = nullptr;
             return;
         }
     }
-    m_pending.emplace_back(path, text);
+    m_pending.push_back(Pending{path, text, nullptr});
+}
+
+void FileUtils::queueWrite(std::function<std::string()> make, const std::string& path) {
+    if (path.empty() || !make) return;
+    for (auto& p : m_pending) {
+        if (p.path == path) {
+            p.make = std::move(make);
+            return;
+        }
+    }
+    m_pending.push_back(Pending{path, std::string(), std::move(make)});
 }
 
 bool FileUtils::writePending() {
     // Taken out first: a write drops its path from the queue, and a failed one must not stay.
-    std::vector<std::pair<std::string, std::string>> batch;
+    std::vector<Pending> batch;
     batch.swap(m_pending);
     bool ok = true;
     m_flushing = true;
-    for (const auto& [path, text] : batch) ok = writeStringToFile(text, path) && ok;
+    for (const auto& p : batch) ok = writeStringToFile(p.content(), p.path) && ok;
     m_flushing = false;
     return ok;
 }

@@ -57,8 +57,11 @@ public:
     // once each. Until then the queued content is what isFileExist and the reads of that path
     // see. Destroying the instance drops the queue, as a killed process would.
     void queueWrite(const std::string& text, const std::string& path);
+    // The same with the content made only when it is needed (the write, or a read of the path):
+    // a file changed many times in a frame is then made once. make must not touch this queue.
+    void queueWrite(std::function<std::string()> make, const std::string& path);
     [[nodiscard]] bool hasPendingWrites() const { return !m_pending.empty(); }
-    [[nodiscard]] bool isWritePending(const std::string& path) const { return findPending(path) != nullptr; }
+    [[nodiscard]] bool isWritePending(const std::string& path) const { return findEntry(path) != nullptr; }
 
     void setReadHook(ReadHook hook) {
         m_readHook = std::move(hook);
@@ -78,12 +81,21 @@ public:
 private:
     friend bool flushPendingWrites();
     FileUtils();
+    struct Pending;
+    [[nodiscard]] const Pending* findEntry(const std::string& fullPath) const;
     [[nodiscard]] const std::string* findPending(const std::string& fullPath) const;
     void dropPending(const std::string& fullPath) const;
     bool writePending();
 
-    // Queued writes (path, content) in the order first queued; a frame dirties only a few files.
-    mutable std::vector<std::pair<std::string, std::string>> m_pending;
+    // Queued writes in the order first queued; a frame dirties only a few files. The content
+    // is made from make (then dropped) the first time it is needed.
+    struct Pending {
+        std::string path;
+        mutable std::string text;
+        mutable std::function<std::string()> make;
+        const std::string& content() const;
+    };
+    mutable std::vector<Pending> m_pending;
     std::string m_resourceRoot;
     std::string m_writablePath;
     ReadHook m_readHook;

@@ -393,7 +393,9 @@ inline void base64Group(const std::uint8_t* in, char* out) {
 
 } // namespace
 
-std::string encode(const std::string& text) {
+std::string encode(const std::string& text) { return encode(text, __gAesContext); }
+
+std::string encode(const std::string& text, const aes_context& key) {
     if (text.empty()) return {};
     const std::size_t padded = (text.size() + 15) / 16 * 16;
     std::string out(4 * ((padded + 2) / 3), '\0');  // sized once
@@ -404,7 +406,7 @@ std::string encode(const std::string& text) {
     alignas(16) std::uint8_t chunk[48];
     std::size_t off = 0;
     for (; off + 48 <= text.size(); off += 48) {
-        aes_encrypt_blocks(&__gAesContext, in + off, chunk, 3);
+        aes_encrypt_blocks(&key, in + off, chunk, 3);
         for (int g = 0; g < 16; ++g) base64Group(chunk + 3 * g, o + 4 * g);
         o += 64;
     }
@@ -412,7 +414,7 @@ std::string encode(const std::string& text) {
     if (rest > 0) {
         std::memset(chunk, 0, sizeof chunk);
         std::memcpy(chunk, in + off, text.size() - off);
-        aes_encrypt_blocks(&__gAesContext, chunk, chunk, rest / 16);
+        aes_encrypt_blocks(&key, chunk, chunk, rest / 16);
         const int written = Base64_Encode(o, chunk, static_cast<int>(rest));  // pads with "="
         o += written;
     }

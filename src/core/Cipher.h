@@ -21,6 +21,8 @@ extern aes_context __gAesContext;
 
 // Save text -> stored text. Empty in, empty out; never fails.
 std::string encode(const std::string& text);
+// The same under a given key (a write made later keeps the key of its change).
+std::string encode(const std::string& text, const aes_context& key);
 // Stored text -> save text, trailing NUL bytes removed. Reads nothing beyond the text whatever
 // its length or characters; empty in, empty out; never fails.
 std::string decode(const std::string& text);

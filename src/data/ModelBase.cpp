@@ -45,18 +45,36 @@ std::string SaveFile::path() const { return eng::FileUtils::getInstance().getWri
 
 bool SaveFile::fileExists() const { return eng::FileUtils::getInstance().isFileExist(path()); }
 
+const std::string& SaveFile::text() const {
+    if (m_encodePending) {
+        m_text = encode(m_plain);
+        m_encodePending = false;
+    }
+    return m_text;
+}
+
+void SaveFile::setText(std::string encoded) {
+    m_text = std::move(encoded);
+    m_plain.clear();
+    m_plainKnown = false;
+    m_encodePending = false;
+}
+
 bool SaveFile::load() {
     eng::FileUtils::Bytes bytes;
     if (!eng::FileUtils::getInstance().readFile(path(), bytes)) return false;
-    m_text.assign(bytes.begin(), bytes.end());
+    setText(std::string(bytes.begin(), bytes.end()));
     m_damageLogged = false;
     return true;
 }
 
 bool SaveFile::open(Document& doc, bool checkKind) const {
-    if (m_text.empty()) return false;
-    const std::string json = decode(m_text);
-    bool ok = eng::json::parse(doc, json);
+    if (empty()) return false;
+    if (!m_plainKnown) {
+        m_plain = decode(m_text);
+        m_plainKnown = true;
+    }
+    bool ok = eng::json::parse(doc, m_plain);
     if (ok && checkKind) ok = (m_kind == SaveKind::Object) ? doc.IsObject() : doc.IsArray();
     if (!ok && !m_damageLogged) {
         m_damageLogged = true;
@@ -65,16 +83,28 @@ bool SaveFile::open(Document& doc, bool checkKind) const {
     return ok;
 }
 
-void SaveFile::store(const eng::json::JValue& doc) { m_text = encode(eng::json::toString(doc)); }
+void SaveFile::store(const eng::json::JValue& doc) {
+    m_plain = eng::json::toString(doc);
+    m_plainKnown = true;
+    m_encodePending = true;
+}
 
-void SaveFile::write() const { eng::FileUtils::getInstance().queueWrite(m_text, path()); }
+void SaveFile::write() const {
+    auto& files = eng::FileUtils::getInstance();
+    if (!m_encodePending) {
+        files.queueWrite(m_text, path());
+        return;
+    }
+    // Encoded when the file is written (or read), under the key of this change.
+    files.queueWrite([plain = m_plain, key = __gAesContext] { return encode(plain, key); }, path());
+}
 
 void SaveFile::remove() const {
     if (fileExists()) eng::FileUtils::getInstance().removeFile(path());
 }
 
 bool SaveFile::buildDefaults(const std::function<void(Document& doc)>& fill, bool writeNow) {
-    if (!m_text.empty()) return false;
+    if (!empty()) return false;
     Document doc;
     if (m_kind == SaveKind::Object) {
         doc.SetObject();

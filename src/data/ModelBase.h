@@ -5,7 +5,7 @@
 //    (a JSON array under data/) into a map of row records, through a static id table that
 //    is built once; readPackageRow, packageRowIds: the reward-package tables several models share.
 //  - SaveFile: one save file of a model. Its encoded text is the master copy of the saved
-//    state; every change decodes it, edits the document, and replaces it (see change()).
+//    state; every change parses it, edits the document, and replaces it (see change()).
 //  - savejson: editing save documents (members set or added, array elements by position).
 //  - model: status codes and the clamped arithmetic every model uses.
 //
@@ -105,9 +105,9 @@ public:
 
     [[nodiscard]] const std::string& fileName() const { return m_fileName; }
     [[nodiscard]] SaveKind kind() const { return m_kind; }
-    [[nodiscard]] const std::string& text() const { return m_text; }  // the encoded master copy
-    [[nodiscard]] bool empty() const { return m_text.empty(); }
-    void setText(std::string encoded) { m_text = std::move(encoded); }
+    [[nodiscard]] const std::string& text() const;  // the encoded master copy
+    [[nodiscard]] bool empty() const { return !m_encodePending && m_text.empty(); }
+    void setText(std::string encoded);
     [[nodiscard]] std::string path() const;  // writable directory + file name
     [[nodiscard]] bool fileExists() const;
 
@@ -150,7 +150,13 @@ public:
 private:
     std::string m_fileName;
     SaveKind m_kind;
-    std::string m_text;
+    // The master copy is kept as the plain JSON as well: a change then parses it without
+    // decoding, and the encoded text is made only when something asks for it (text(), the
+    // file's write at the end of the frame), once for all the changes a request makes.
+    mutable std::string m_text;
+    mutable std::string m_plain;
+    mutable bool m_plainKnown = false;     // m_plain is the decoded master copy
+    mutable bool m_encodePending = false;  // m_text lags behind m_plain
     mutable bool m_damageLogged = false;
 };
 

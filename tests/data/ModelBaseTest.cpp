@@ -1,6 +1,8 @@
 #include "ModelTestSupport.h"
 
+#include "core/Cipher.h"
 #include "data/ModelBase.h"
+#include "engine/io/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <climits>
@@ -78,6 +80,34 @@ TEST_F(ModelBaseTest, ChangeCycleStoresWritesAndRefuses) {
     }),
               model::kDone);
     EXPECT_EQ(readSave("counter.json"), R"({"n":2,"name":"a\"b"})");
+}
+
+TEST_F(ModelBaseTest, ManyChangesInOneFrameLeaveTheLastStateUnderTheKeyOfTheChange) {
+    SaveFile file("counter.json", SaveKind::Object);
+    ASSERT_TRUE(file.buildDefaults([](SaveFile::Document& d) { savejson::setInt(d, d, "n", 0); }, true));
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_EQ(file.change([](SaveFile::Document& d) {
+            savejson::setInt(d, d, "n", savejson::getInt(d, "n") + 1);
+            return model::kDone;
+        }),
+                  model::kDone);
+    }
+    EXPECT_EQ(decode(file.text()), R"({"n":7})");
+    const aes_context changedUnder = __gAesContext;
+    coAesSetKey("another device");  // the file is written after the key changed
+    eng::flushPendingWrites();
+    const std::string stored = eng::FileUtils::getInstance().getStringFromFile(file.path());
+    EXPECT_EQ(stored, encode(R"({"n":7})", changedUnder));
+    EXPECT_NE(stored, encode(R"({"n":7})"));
+
+    // A text set from outside replaces the plain copy too.
+    file.setText(encode(R"({"n":40})"));
+    EXPECT_EQ(file.change([](SaveFile::Document& d) {
+        savejson::setInt(d, d, "n", savejson::getInt(d, "n") + 2);
+        return model::kDone;
+    }),
+              model::kDone);
+    EXPECT_EQ(decode(file.text()), R"({"n":42})");
 }
 
 TEST_F(ModelBaseTest, WrongKindOrDamagedTextIsNoDataAndLoggedOnce) {

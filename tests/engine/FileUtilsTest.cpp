@@ -157,6 +157,31 @@ TEST_F(FileUtilsTest, QueuedWritesAreSeenAtOnceAndWrittenOnceByTheFlush) {
     EXPECT_TRUE(flushPendingWrites()) << "nothing queued: nothing to do";
 }
 
+TEST_F(FileUtilsTest, AQueuedWriteMadeLaterIsMadeOnceWhenNeeded) {
+    const std::string path = files().getWritablePath() + "e.json";
+    int made = 0;
+    for (int i = 1; i <= 5; ++i) {
+        files().queueWrite([&made, i] { ++made; return "e" + std::to_string(i); }, path);
+    }
+    EXPECT_TRUE(files().isFileExist(path));
+    EXPECT_EQ(made, 0) << "asking whether the file exists makes nothing";
+    EXPECT_EQ(files().getStringFromFile(path), "e5") << "the last change wins";
+    EXPECT_EQ(files().getStringFromFile(path), "e5");
+    EXPECT_EQ(made, 1) << "made once, for the first read, and kept";
+    EXPECT_TRUE(flushPendingWrites());
+    EXPECT_EQ(made, 1);
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "e5");
+
+    // A plain queue after a later-made one replaces it, and the other way round.
+    files().queueWrite([&made] { ++made; return std::string("never"); }, path);
+    files().queueWrite("plain", path);
+    files().queueWrite([] { return std::string("made"); }, path);
+    EXPECT_TRUE(flushPendingWrites());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(files().getStringFromFile(path), "made");
+}
+
 TEST_F(FileUtilsTest, RemovalsAndDirectWritesOverrideAQueuedWrite) {
     const std::string path = files().getWritablePath() + "c.json";
     files().queueWrite("queued", path);

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 class Account;
 class Arms;
 class Equip;
 class Pet;
+class Shop;
 
 namespace rules {
 
@@ -59,5 +61,17 @@ void sendExpRecord(Account* account, Equip* equip, int levelBefore);
 // The image of one reward kind (E_BOUND_TYPE) as the items-got list and the content previews
 // show it; empty for a kind outside the table.
 std::string rewardIcon(int type, int itemId, const Arms* arms, const Equip* equip, const Pet* pet);
+
+// One content of a shop item as the package previews show it: a full image path and an amount.
+struct Content {
+    std::string icon;
+    int amount = 0;
+};
+// A diamond item's one content, else the rows of its package in row id order, at most `limit`.
+std::vector<Content> shopItemContents(const Shop& shop, int itemId, int limit, const Arms* arms,
+                                      const Equip* equip, const Pet* pet);
+
+// The equipment hints for the player's level now: L2E 118 {1} and L2E 64.
+void refreshEquipHints(Equip& equip, const Account& account);
 
 } // namespace rules

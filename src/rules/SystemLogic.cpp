@@ -88,29 +88,8 @@ void SystemLogic::campaignMissionJump(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not
 void SystemLogic::refreshEveryday() {}  // not built yet
 void SystemLogic::refreshCampaignActive() {}  // not built yet
 void SystemLogic::resetFreeDiamond() {}  // not built yet
-void SystemLogic::showLucky() {}  // not built yet
-void SystemLogic::drawNormal() {}  // not built yet
-void SystemLogic::drawSpecial() {}  // not built yet
-void SystemLogic::drawSpecialTen() {}  // not built yet
-void SystemLogic::getLuckyCD() {}  // not built yet
-void SystemLogic::buyLuckySpecialTicket(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::restoreDrawNormal() {}  // not built yet
-void SystemLogic::restoreDrawSpecial() {}  // not built yet
-void SystemLogic::updateLuckyCD(__T2L_UPDATE_LUCKY_CD /*msg*/) {}  // not built yet
-void SystemLogic::showHallShop(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showNovice() {}  // not built yet
 void SystemLogic::showVIP() {}  // not built yet
-void SystemLogic::showDiscount() {}  // not built yet
-void SystemLogic::showShop(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showFirstRecharge() {}  // not built yet
-void SystemLogic::takeFirstRecharge() {}  // not built yet
-void SystemLogic::buyShopPackage(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::takePackageBound(int /*itemId*/) {}  // not built yet
-void SystemLogic::showShopPackageDetail(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::showVIPDetail(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
 void SystemLogic::takeVipBound() {}  // not built yet
-void SystemLogic::vipJumpRecharge() {}  // not built yet
-void SystemLogic::getDiscountState() {}  // not built yet
 void SystemLogic::addVipLoginDay() {}  // not built yet
-void SystemLogic::closeDiscount() {}  // not built yet
 void SystemLogic::uplevelVip(int /*oldLevel*/, int /*newLevel*/) {}  // not built yet

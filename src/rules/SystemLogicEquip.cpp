@@ -120,6 +120,8 @@ int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, I
 
 } // namespace
 
+void rules::refreshEquipHints(Equip& equip, const Account& account) { refreshEquipTips(equip, account); }
+
 void SystemLogic::showHallHero() {
     if (m_account == nullptr) {
         eng::log("SystemLogic::showHallHero before the models were loaded");

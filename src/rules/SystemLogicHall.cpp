@@ -2,13 +2,12 @@
 #include "rules/RulesSupport.h"
 
 // The hall snapshot (showHall), the first hall entry (HallIn), the reward rule shared by every
-// granting handler, and the two pages the loading and the first hall entry may open on their
-// own: the timed discount and the daily sign-in.
+// granting handler, and the daily sign-in page the first hall entry may open on its own. The
+// timed discount is in SystemLogicDiscount.cpp.
 
 #include "core/ClientLogic.h"
 #include "core/GameUtils.h"
 #include "core/StringData.h"
-#include "core/TimeUtil.h"
 #include "data/Account.h"
 #include "data/Arena.h"
 #include "data/Arms.h"
@@ -87,33 +86,6 @@ std::string rewardIcon(int type, int itemId, const Arms* arms, const Equip* equi
 
 namespace {
 
-// Item and contents of the discount package (L2E 56 and 162 share the layout): one diamond
-// content for an item of diamonds, else the rows of its package, at most the record's room.
-template <class Record>
-void fillDiscountRecord(Record& msg, int itemId, const Shop* shop, const Arms* arms, const Equip* equip,
-                        const Pet* pet) {
-    const __SHOP_CONFIG item = shop->getShopConfig(itemId);
-    msg.itemId = itemId;
-    msg.packageImg = item.package_img;
-    msg.titleImg = item.title_img;
-    msg.price = item.price;
-    if (item.bound_type == 1) {
-        msg.contentCount = 1;
-        msg.contentIcon[0] = GameUtils::format("ui/common/%s", "drop-17.png");
-        msg.contentAmount[0] = item.bound_count;
-        return;
-    }
-    std::vector<int> rows;
-    shop->getPackageById(item.bound_id, rows);
-    const int count = std::min<int>(static_cast<int>(rows.size()), kDiscountContents);
-    msg.contentCount = count;
-    for (int i = 0; i < count; ++i) {
-        const __SHOP_PACKAGE_CONFIG row = rowOf(shop->getPackageMap(), rows[i]);
-        msg.contentIcon[i] = rewardIcon(row.bound_type, row.bound_id, arms, equip, pet);
-        msg.contentAmount[i] = row.bound_count;
-    }
-}
-
 // The sign-in calendar of L2E 51 and 137: icons of kinds 1 to 9 are bare file names (the panel
 // adds the folder), a pet fragment carries the pet's own name.
 void fillEverydayRecord(__L2E_SHOW_EVERYDAY& msg, const Campaign* campaign, const Arms* arms,
@@ -161,10 +133,6 @@ void fillEverydayRecord(__L2E_SHOW_EVERYDAY& msg, const Campaign* campaign, cons
     msg.activeTip = campaign->getActiveTip() != 0;
     msg.boundTip = campaign->getBoundTip() != 0;
 }
-
-constexpr int kDiscountOpenHour[2] = {11, 17};
-constexpr int kDiscountCloseHour[2] = {14, 21};
-constexpr int kDiscountLongest = 1800;  // seconds
 
 } // namespace
 
@@ -344,71 +312,4 @@ void SystemLogic::showCampaignEveryday() {
     msg.id = 51;
     fillEverydayRecord(msg, m_campaign, m_arms, m_equip, m_pet);
     send(&msg);
-}
-
-void SystemLogic::openDiscount() {
-    if (m_shop == nullptr) {
-        return;
-    }
-    eng::log("openDiscount--------------");
-    // Window index by the local hour: 0 until 14:00, 1 until 21:00, 2 after; inside a window the
-    // discount opens with a new package.
-    int index = 0;
-    if (TimeUtil::isGreaterHour(21)) {
-        index = 2;
-    } else if (TimeUtil::isGreaterHour(17)) {
-        index = 1;
-        m_shop->enableDiscount();
-        eng::log("open Discount>>>>>>>");
-    } else if (TimeUtil::isGreaterHour(14)) {
-        index = 1;
-    } else if (TimeUtil::isGreaterHour(11)) {
-        index = 0;
-        m_shop->enableDiscount();
-        eng::log("open Discount>>>>>>>");
-    }
-    eng::log("open index:%d", index);
-
-    if (m_shop->getCoreData().discount_state == 0) {
-        eng::log("can't open discount XXXXX");
-        updateDiscountState(0);
-        long long openAt = index < 2 ? TimeUtil::getTimeWithTomorrowHour(0, kDiscountOpenHour[index]) : 0;
-        // Closed inside a window only when the shop save cannot be read: an opening hour already
-        // gone would come due again at once, every frame, so wait for tomorrow instead.
-        if (index == 2 || openAt <= TimeUtil::get_system_tick_s()) {
-            eng::log("wait tomorrow %d", 11);
-            openAt = TimeUtil::getTimeWithTomorrowHour(1, 11);
-        } else {
-            eng::log("wait today %d", kDiscountOpenHour[index]);
-        }
-        sendTime(24, static_cast<int>(openAt));
-    } else {
-        // An open discount after 21:00 cannot come from this chain; it gets no time left (and
-        // closes at the next timer frame) rather than a closing hour read past the table.
-        long long seconds = index < 2 ? TimeUtil::leftSec(kDiscountCloseHour[index]) : 0;
-        seconds = std::clamp<long long>(seconds, 0, kDiscountLongest);
-        eng::log("show close cd:%d", static_cast<int>(seconds));
-        updateDiscountState(static_cast<long>(seconds));
-        sendTime(25, static_cast<int>(TimeUtil::get_system_tick_s() + seconds));
-    }
-    eng::log("end openDiscount===========");
-}
-
-void SystemLogic::updateDiscountState(long seconds) {
-    if (m_shop == nullptr) {
-        return;
-    }
-    eng::log("updateDiscountState--------------");
-    __L2E_UPDATE_DISCOUNT_STATE msg;
-    msg.id = 162;
-    const auto shop = m_shop->getCoreData();
-    msg.open = shop.discount_state != 0;
-    msg.seconds = static_cast<std::int32_t>(seconds);
-    eng::log("cd sec:%d", msg.seconds);
-    if (msg.open) {
-        eng::log("Discount state = open");
-        fillDiscountRecord(msg, shop.discount_package, m_shop, m_arms, m_equip, m_pet);
-    }
-    send(&msg);
-    eng::log("end updateDiscountState===========");
 }

@@ -3,6 +3,9 @@
 #include "battle/ui/StoryOverlays.h"
 #include "core/L2EProtocol.h"
 #include "views/CampaignLayers.h"
+#include "views/HallHolySwordLayer.h"
+#include "views/HallPetLayer.h"
+#include "views/HallPetOfferLayer.h"
 #include "views/HallScene.h"
 #include "views/HallTowerLayer.h"
 
@@ -34,11 +37,11 @@ const std::vector<HallOpening>& hallOpenings() {
         // castle
         {"SHOW_HALL_CASTLE", nullptr},
         // pets
-        {"SHOW_HALL_PET", nullptr},
+        {"SHOW_HALL_PET", &openLayer<HallPetLayer, __L2E_SHOW_HALL_PET>},
         // pet work offers
-        {"SHOW_HALL_PET_OFFER", nullptr},
+        {"SHOW_HALL_PET_OFFER", &openLayer<HallPetOfferLayer, __L2E_SHOW_HALL_PET_OFFER>},
         // holy swords
-        {"SHOW_HALL_HOLY_SWORD", nullptr},
+        {"SHOW_HALL_HOLY_SWORD", &openLayer<HallHolySwordLayer, __L2E_SHOW_HOLY_SWORD>},
         // arms
         {"SHOW_HALL_ARMS", nullptr},
         // tower

@@ -402,4 +402,47 @@ TEST_F(ActorLayerTest, AMonsterKilledByAHitGoesAtTheFrameAfterItsDeathMovement) 
     EXPECT_EQ(m->getParent(), nullptr);
 }
 
+TEST_F(ActorLayerTest, StoryMovesTakeTheirDurationInSecondsAndTheirTargetX) {
+    ASSERT_TRUE(useSampleStateMachine("monster_melee"));
+    hero(0.f);
+    Monster* m = layer()->addMonster(2005, 3, 800.f, 120.f, kNoBuffs, false);
+    ASSERT_NE(m, nullptr);
+    layer()->moveMonster(9999, 1, 300, 54);  // nobody carries that id
+    layer()->moveMonster(2005, 1, 300, 55);
+    __L2E_ADD_NPC add;
+    add.npcId = 4;
+    add.armature = "no_such_armature";
+    add.x = 100;
+    add.missionId = 56;
+    eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent("ADD_NPC", &add);
+    NPC* npc = layer()->getNpcList().front().get();
+    layer()->moveNPC(4, 2, 500, 57);
+    stepSeconds(0.5);
+    EXPECT_GT(m->getPositionX(), 300.f);  // still on its way after half its second
+    EXPECT_EQ(count("SystemLogic::plotComplete"), 1);  // the character's arrival only
+    stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(m->getPositionX(), 300.f);
+    EXPECT_LT(npc->getPositionX(), 500.f);
+    stepSeconds(1.0);
+    EXPECT_FLOAT_EQ(npc->getPositionX(), 500.f);
+    std::vector<std::int32_t> missions;
+    for (std::size_t i = 0; i < forwarded.size(); ++i)
+        if (forwarded[i] == "SystemLogic::plotComplete") missions.push_back(forwardedValues[i]);
+    EXPECT_EQ(missions, (std::vector<std::int32_t>{56, 55, 57}));
+}
+
+TEST_F(ActorLayerTest, LeavingTheStageDropsTheHurtListeners) {
+    ASSERT_TRUE(useSampleStateMachine("monster_melee"));
+    hero(0.f);
+    Monster* m = layer()->addMonster(2005, 3, 800.f, 120.f, kNoBuffs, false);
+    ASSERT_NE(m, nullptr);
+    auto& d = eng::Director::getInstance().getEventDispatcher();
+    EXPECT_GT(d.customListenerCount("monster_parse_hurt"), 0u);
+    eng::RefPtr<ActorLayer> keep(layer());
+    layer()->removeFromParent();
+    EXPECT_EQ(d.customListenerCount("monster_parse_hurt"), 0u);
+    EXPECT_EQ(d.customListenerCount("hero_reset_punchtag"), 0u);
+    EXPECT_EQ(layer()->getMonsterList().size(), 1u);  // the lists go with the layer
+}
+
 } // namespace

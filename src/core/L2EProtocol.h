@@ -6,7 +6,8 @@
 // strings take no "= {}" (they start empty anyway, and clang 14 crashes on that initializer).
 //
 // Index: scene and loading 0-4 | hall snapshot 40 | sign-in 51/137 | discount 56/162 |
-//        side answers 113-118 | items got 124 | story 125-132 | free diamond 152
+//        side answers 113-118 | items got 124 | story 125-132 | free diamond 152 |
+//        VIP 55/159/160 | activity and bound missions 148-151/153/154
 #include <cstdint>
 #include <map>
 #include <string>
@@ -1330,4 +1331,98 @@ struct __L2E_SHOW_PACKAGE_RESULT {
 struct __L2E_UPDATE_FIRST_RECHARGE {
     std::int32_t id = 146;
     std::int32_t firstRecharge = 0;  // 0 not earned, 1 waiting, 2 taken
+};
+
+// ---- VIP (L2E 55, 159, 160; 161 "HIDE_VIP" carries the id alone) ----
+constexpr int kVipTexts = 10;       // "descript1" to "descript10"
+constexpr int kVipRewardSlots = 6;  // daily reward entries shown
+
+// L2E 55 "SHOW_HALL_VIP".
+struct __L2E_SHOW_VIP {
+    std::int32_t id = 55;
+    std::int32_t vipId = 0;         // level, 1 shown as 0
+    float rechargeLeft = 0.0f;      // whole number; 0 above level 3
+    std::int32_t daysNeeded = 0;    // uplevel_day at levels 2 and 3, else 1
+    std::int32_t daysDone = 0;      // login_day at levels 2 and 3, else 0
+    std::string descript[kVipTexts];
+    std::string rewardIcon[kVipRewardSlots];  // full image paths, "" for an unused slot
+    std::int32_t rewardCount[kVipRewardSlots] = {};
+    std::int32_t boundState = 0;    // 1 today's reward can be taken
+};
+
+// L2E 159 "TAKE_VIP_BOUND".
+struct __L2E_TAKE_VIP_BOUND {
+    std::int32_t id = 159;
+    std::int32_t result = 0;  // 0 taken, 1 no saved data, 2 nothing to take today
+};
+
+// L2E 160 "SHOW_VIP_DETAIL".
+struct __L2E_SHOW_VIP_DETAIL {
+    std::int32_t id = 160;
+    std::int32_t level = 0;  // as asked
+    std::string descript[kVipTexts];  // empty for a level without a row
+};
+
+// ---- Daily activity and bound missions (L2E 148 to 151, 153, 154; 147 "HIDE_CAMPAIGN" and
+// 155 "JUMP_LOCKED" carry the id alone) ----
+constexpr int kActiveBoxes = 4;
+constexpr int kBoundMissionsShown = 50;
+constexpr int kBoundRewardsShown = 4;
+
+// L2E 148 "SHOW_CAMPAIGN_ACTIVE" and L2E 151 "UPDATE_CAMPAIGN_ACTIVE"; the lists hold one entry
+// per activity row, in ascending mission id.
+struct __L2E_SHOW_CAMPAIGN_ACTIVE {
+    std::int32_t id = 148;
+    std::int32_t totalActive = 0;
+    std::int32_t boxState[kActiveBoxes] = {};  // 0 closed, 1 ready, 2 taken
+    std::int32_t missionCount = 0;
+    std::vector<std::int32_t> ids;
+    std::vector<std::string> descripts;
+    std::vector<std::int32_t> doneCounts;      // saved count
+    std::vector<std::int32_t> requiredCounts;  // the row's count
+    std::vector<std::int32_t> points;          // active_val
+    std::vector<std::int32_t> rewardAmounts;   // bound_count
+    std::vector<std::int32_t> states;          // 0 in progress, 1 reward waiting, 2 taken
+};
+
+// L2E 149 "UPDATE_CAMPAIGN_MISSION_BOUND"; after a refusal only id and result.
+struct __L2E_UPDATE_CAMPAIGN_MISSION_BOUND {
+    std::int32_t id = 149;
+    std::int32_t result = 0;  // 0 taken, 1 no saved data, 2 not done or already taken
+    std::int32_t missionId = 0;
+    std::int32_t totalActive = 0;
+    std::int32_t boxState[kActiveBoxes] = {};
+    std::int32_t state = 0;   // the mission's bound_state
+};
+
+// L2E 150 "UPDATE_CAMPAIGN_ACTIVE_BOX": box states on result 0, the box's preview otherwise.
+struct __L2E_UPDATE_CAMPAIGN_ACTIVE_BOX {
+    std::int32_t id = 150;
+    std::int32_t result = 0;  // 0 taken, 1 no saved data, 2 closed or already taken
+    std::int32_t boxState[kActiveBoxes] = {};
+    std::int32_t entries = 0;  // rows of the box, at most kShowGetEntries
+    std::string icons[kShowGetEntries];
+    std::int32_t amounts[kShowGetEntries] = {};
+};
+
+// L2E 153 "SHOW_CAMPAIGN_BOUND_MISSION"; entry i is the i-th listed mission.
+struct __L2E_UPDATE_CAMPAIGN_BOUND_MISSION {
+    std::int32_t id = 153;
+    std::int32_t missionCount = 0;
+    std::int32_t states[kBoundMissionsShown] = {};
+    std::int32_t ids[kBoundMissionsShown] = {};
+    std::string descripts[kBoundMissionsShown];
+    std::int32_t progress[kBoundMissionsShown] = {};  // max_thres for kind 8, else count
+    std::int32_t targets[kBoundMissionsShown] = {};   // active_thres for kind 8, else the row's count
+    std::int32_t rewardCounts[kBoundMissionsShown] = {};  // package rows shown, at most 4
+    std::string icons[kBoundMissionsShown];
+    std::int32_t rewardAmount[kBoundMissionsShown][kBoundRewardsShown] = {};
+    std::string rewardIcon[kBoundMissionsShown][kBoundRewardsShown];
+};
+
+// L2E 154 "UPDATE_CAMPAIGN_TIP".
+struct __L2E_UPDATE_CAMPAIGN_TIP {
+    std::int32_t id = 154;
+    bool activeTip = false;
+    bool boundTip = false;
 };

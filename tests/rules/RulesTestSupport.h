@@ -202,6 +202,16 @@ private:
         case 158: return *static_cast<const __L2E_SHOW_PACKAGE_RESULT*>(msg);
         case 146: return *static_cast<const __L2E_UPDATE_FIRST_RECHARGE*>(msg);
         case 56: return *static_cast<const __L2E_SHOW_DISCOUNT*>(msg);
+        // VIP, activity, bound missions and jumps
+        case 55: return *static_cast<const __L2E_SHOW_VIP*>(msg);
+        case 159: return *static_cast<const __L2E_TAKE_VIP_BOUND*>(msg);
+        case 160: return *static_cast<const __L2E_SHOW_VIP_DETAIL*>(msg);
+        case 148: case 151: return *static_cast<const __L2E_SHOW_CAMPAIGN_ACTIVE*>(msg);
+        case 149: return *static_cast<const __L2E_UPDATE_CAMPAIGN_MISSION_BOUND*>(msg);
+        case 150: return *static_cast<const __L2E_UPDATE_CAMPAIGN_ACTIVE_BOX*>(msg);
+        case 153: return *static_cast<const __L2E_UPDATE_CAMPAIGN_BOUND_MISSION*>(msg);
+        case 154: return *static_cast<const __L2E_UPDATE_CAMPAIGN_TIP*>(msg);
+        case 147: case 155: case 161: return *static_cast<const L2EMessage*>(msg);
         default: return {};
         }
     }

@@ -18,6 +18,7 @@
 #include "engine/testing/EngineSandbox.h"
 #include "rules/ChapterLogic.h"
 #include "rules/SystemLogic.h"
+#include "RulesBenchHall.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,43 +29,23 @@
 
 namespace {
 
-// Every model loaded on a save with pets 1 to 3 owned; the rules' answers are swallowed.
-class Hall {
+// Every model loaded on a save with pets 1 to 3 owned, the tower screen opened once.
+class Hall : public BenchHall {
 public:
-    Hall() {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-        m_sandbox = std::make_unique<eng::EngineSandbox>();
-        coAesSetKey("vrnbenchdevice-0001");
+    Hall() : BenchHall(writePets) {
+        Singleton<ChapterLogic>::instance()->showTower();
+        eng::flushPendingWrites();
+    }
+
+private:
+    static void writePets(BenchHall& hall) {
         std::string pets = "[";
         for (int id = 1; id <= 10; ++id) {
             pets += GameUtils::format(R"(%s{"pet_id":%d,"level":%d,"fragment_count":0})", id == 1 ? "" : ",", id,
                                       id <= 3 ? 1 : 0);
         }
-        write("pets.json", pets + "]");
-        Singleton<ClientLogic>::instance()->setOutgoingHook([](const char*, const void*) { return true; });
-        SystemLogic* rules = Singleton<SystemLogic>::instance();
-        rules->arrangeLoad();
-        for (int i = 0; i < 17; ++i) rules->load();
-        Singleton<ChapterLogic>::instance()->showTower();
-        eng::flushPendingWrites();
+        hall.write("pets.json", pets + "]");
     }
-    ~Hall() { m_sandbox.reset(); }
-
-    void write(const std::string& name, const std::string& json) {
-        eng::FileUtils::getInstance().writeStringToFile(encode(json),
-                                                        (m_sandbox->writableDir() / name).string());
-        eng::flushPendingWrites();
-    }
-
-    static void request(int id, int value = 0) {
-        __E2L_UPDATE_ONE_VALUE msg{.id = id, .value = value};
-        Singleton<ClientLogic>::instance()->ProcessUIRequest(&msg);
-        eng::flushPendingWrites();
-    }
-
-private:
-    std::unique_ptr<eng::EngineSandbox> m_sandbox;
 };
 
 Account* account() { return Singleton<Account>::instance(); }
@@ -85,13 +66,7 @@ void towerIdle() {
 }
 
 void bench(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& run) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        eng::flushPendingWrites();
-        state.ResumeTiming();
-        run();
-    }
+    benchPrepared(state, prepare, run);
 }
 
 void BM_TowerStartSweep(benchmark::State& state) {

@@ -44,10 +44,11 @@ constexpr int kDailyStanding[] = {7, 8, 10, 12, 15, 20, 21, 22};
 }  // namespace
 
 TimeManager::TimeManager() : m_gameTime(Singleton<GameTime>::instance()) {
-    // One line per request id; 3 has no operation.
+    // One line per request id.
     m_requests[0] = &TimeManager::startApp;
     m_requests[1] = &TimeManager::startRestoreVIT;
     m_requests[2] = &TimeManager::resetOfferBoardRefresh;
+    m_requests[3] = &TimeManager::addVipLoginDay;
     m_requests[4] = &TimeManager::updateOfferAllCD;
     m_requests[5] = &TimeManager::startWorkOffer;
     m_requests[6] = &TimeManager::stopWorkOffer;
@@ -147,6 +148,9 @@ void TimeManager::startApp(void*) {
 
 void TimeManager::startRestoreVIT(void* r) { scheduleUnlessWaiting(0, after(req(r).value)); }
 void TimeManager::resetOfferBoardRefresh(void* r) { scheduleReplacing(1, after(req(r).value)); }
+// The VIP day: without it only the timer's start armed event 20, and a game left running across
+// two midnights counted one login day.
+void TimeManager::addVipLoginDay(void*) { scheduleUnlessWaiting(20, nextMidnight()); }
 
 void TimeManager::updateOfferAllCD(void*) {
     __T2L_UPDATE_OFFER_ALL_CD msg{

@@ -4,7 +4,7 @@
 // ClientLogic::ProcessTimeResponse. Answers to requests 4, 12, 16, 21, 26 and 27 are delivered
 // before the request returns.
 //
-// A request that schedules "unless waiting" (1, 7, 8, 9, 11, 13, 14, 17, 18, 19, 20, 22-25)
+// A request that schedules "unless waiting" (1, 3, 7, 8, 9, 11, 13, 14, 17, 18, 19, 20, 22-25)
 // treats an entry that has fired or been stopped as absent, so a daily handler can arm the
 // next day from inside its own delivery.
 #include <array>
@@ -22,7 +22,7 @@ public:
     TimeManager(const TimeManager&) = delete;
     TimeManager& operator=(const TimeManager&) = delete;
 
-    // A null request, an id outside 0 to 27 or an empty slot (3) is dropped.
+    // A null request or an id outside 0 to 27 is dropped.
     void processClientQuest(void* request);
     // Fires due events in ascending id order, then erases the dead ones (saving when any were).
     // Does nothing before request 0. dt is not used.
@@ -40,6 +40,7 @@ private:
     void startApp(void* request);                // 0
     void startRestoreVIT(void* request);         // 1
     void resetOfferBoardRefresh(void* request);  // 2
+    void addVipLoginDay(void* request);          // 3
     void updateOfferAllCD(void* request);        // 4
     void startWorkOffer(void* request);          // 5
     void stopWorkOffer(void* request);           // 6

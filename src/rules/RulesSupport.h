@@ -14,6 +14,7 @@
 
 class Account;
 class Arms;
+class Campaign;
 class Equip;
 class Pet;
 class Shop;
@@ -73,5 +74,9 @@ std::vector<Content> shopItemContents(const Shop& shop, int itemId, int limit, c
 
 // The equipment hints for the player's level now: L2E 118 {1} and L2E 64.
 void refreshEquipHints(Equip& equip, const Account& account);
+
+// The sign-in calendar of L2E 51 and 137 (the caller sets the id).
+void fillEverydayRecord(__L2E_SHOW_EVERYDAY& msg, const Campaign* campaign, const Arms* arms,
+                        const Equip* equip, const Pet* pet);
 
 } // namespace rules

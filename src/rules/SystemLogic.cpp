@@ -72,24 +72,3 @@ void SystemLogic::exitApp() {
     saveBeforeExit();
     eng::Director::getInstance().end();
 }
-
-// Feature handlers arrive feature by feature; each empty one is marked.
-
-void SystemLogic::takeEverydayBound() {}  // not built yet
-void SystemLogic::showEveryday() {}  // not built yet
-void SystemLogic::showCampaignActive() {}  // not built yet
-void SystemLogic::campaignActiveJump(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::takeCampaignActiveBound(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::takeCampaignActiveBoxBound(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::showCampaignBoundMission() {}  // not built yet
-void SystemLogic::takeFreeDiamond() {}  // not built yet
-void SystemLogic::takeCampaignMissionReward(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::campaignMissionJump(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::refreshEveryday() {}  // not built yet
-void SystemLogic::refreshCampaignActive() {}  // not built yet
-void SystemLogic::resetFreeDiamond() {}  // not built yet
-void SystemLogic::showVIP() {}  // not built yet
-void SystemLogic::showVIPDetail(__E2L_UPDATE_ONE_VALUE /*msg*/) {}  // not built yet
-void SystemLogic::takeVipBound() {}  // not built yet
-void SystemLogic::addVipLoginDay() {}  // not built yet
-void SystemLogic::uplevelVip(int /*oldLevel*/, int /*newLevel*/) {}  // not built yet

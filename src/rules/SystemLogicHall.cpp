@@ -82,10 +82,6 @@ std::string rewardIcon(int type, int itemId, const Arms* arms, const Equip* equi
     }
 }
 
-} // namespace rules
-
-namespace {
-
 // The sign-in calendar of L2E 51 and 137: icons of kinds 1 to 9 are bare file names (the panel
 // adds the folder), a pet fragment carries the pet's own name.
 void fillEverydayRecord(__L2E_SHOW_EVERYDAY& msg, const Campaign* campaign, const Arms* arms,
@@ -134,7 +130,7 @@ void fillEverydayRecord(__L2E_SHOW_EVERYDAY& msg, const Campaign* campaign, cons
     msg.boundTip = campaign->getBoundTip() != 0;
 }
 
-} // namespace
+} // namespace rules
 
 void SystemLogic::showHall() {
     if (m_account == nullptr) {

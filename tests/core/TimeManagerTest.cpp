@@ -231,6 +231,7 @@ const RearmCase kRearms[] = {
     {22, 23, "SystemLogic::resetFreeDiamond", Due::Midnight},
     {15, 17, "SystemLogic::refreshArenaReward", Due::Midnight},
     {16, 18, "SystemLogic::refreshEveryday", Due::Midnight},
+    {20, 3, "SystemLogic::addVipLoginDay", Due::Midnight},
     {23, 24, "SystemLogic::openDiscount", Due::At},   // closed at this hour: asks for the next opening
     {24, 25, "SystemLogic::closeDiscount", Due::At},
     {0, 1, "SystemLogic::restoreVIT", Due::After},
@@ -284,6 +285,31 @@ TEST_F(TimeManagerTest, HandlerRearmsItsOwnEventFromInsideItsDelivery) {
         ASSERT_NE(table->find(static_cast<T2LProtocol>(c.event)), nullptr);
         EXPECT_EQ(table->find(static_cast<T2LProtocol>(c.event))->time, expected);
     }
+}
+
+// Request 3 arms the VIP day (event 20) at the next midnight, like the other day requests: added
+// and saved when absent or spent, a waiting one kept.
+TEST_F(TimeManagerTest, VipDayRequestArmsEventTwentyUnlessOneWaits) {
+    start();
+    table->invalidEvent(static_cast<T2LProtocol>(20));
+    timer->mainLoop(0.f);  // the spent entry goes
+    ASSERT_EQ(table->find(static_cast<T2LProtocol>(20)), nullptr);
+    request(3);
+    const __TIME_EVENT* e = table->find(static_cast<T2LProtocol>(20));
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->valid);
+    EXPECT_EQ(e->time, midnight());
+    EXPECT_TRUE(fired.empty());
+
+    destroyAllSingletons();
+    SetUp();
+    timer->loadData();
+    ASSERT_NE(table->find(static_cast<T2LProtocol>(20)), nullptr) << "saved";
+    EXPECT_EQ(table->find(static_cast<T2LProtocol>(20))->time, midnight());
+
+    table->addEvent(static_cast<T2LProtocol>(20), now() + 60);
+    request(3);
+    EXPECT_EQ(table->find(static_cast<T2LProtocol>(20))->time, now() + 60);
 }
 
 TEST_F(TimeManagerTest, DayRequestWhileWaitingKeepsTheDueTime) {
@@ -364,7 +390,7 @@ TEST_F(TimeManagerTest, AnswersForAbsentEvents) {
 TEST_F(TimeManagerTest, BadRequestsAreDropped) {
     start();
     const auto before = table->events();
-    for (std::int32_t id : {3, 28, -1, 1000}) request(id, 10, 1);
+    for (std::int32_t id : {28, -1, 1000}) request(id, 10, 1);
     timer->processClientQuest(nullptr);
     EXPECT_EQ(table->events().size(), before.size());
     EXPECT_TRUE(fired.empty());

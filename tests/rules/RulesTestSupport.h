@@ -63,6 +63,12 @@ public:
             if (e.family == "L2E") ids.push_back(e.id);
         return ids;
     }
+    // "L2E:<id>" and "T2L-req:<id>" of everything sent, in order.
+    [[nodiscard]] std::vector<std::string> trail() const {
+        std::vector<std::string> out;
+        for (const auto& e : m_entries) out.push_back(e.family + ":" + std::to_string(e.id));
+        return out;
+    }
     [[nodiscard]] std::vector<TimeRequest> timerRequests() const {
         std::vector<TimeRequest> out;
         for (const auto& e : m_entries)

@@ -319,10 +319,12 @@ TEST_F(ShopRulesTest, DiscountPackageBoughtForRealMoneyClosesTheDiscount) {
         if (c.closes) {
             EXPECT_EQ(std::vector<int>(at158, ids.end()), (std::vector<int>{158, 162}));
             EXPECT_FALSE(m_sent.last<__L2E_UPDATE_DISCOUNT_STATE>(162).open);
+            // The VIP rise of the purchase asks the timer too (stamina regeneration and countdown).
             const auto requests = m_sent.timerRequests();
-            ASSERT_EQ(requests.size(), 1u);
-            EXPECT_EQ(requests[0].id, 24);
-            EXPECT_EQ(requests[0].value, tomorrow11);
+            const auto open = std::find_if(requests.begin(), requests.end(), [](const TimeRequest& r) { return r.id == 24; });
+            ASSERT_NE(open, requests.end());
+            EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const TimeRequest& r) { return r.id == 24; }), 1);
+            EXPECT_EQ(open->value, tomorrow11);
         } else {
             EXPECT_EQ(at158 + 1, ids.end());
             EXPECT_TRUE(m_sent.timerRequests().empty());

@@ -21,19 +21,13 @@ protected:
         RulesTest::SetUp();
         loadIntoHall();
     }
-    // The sequence of L2E ids and timer request ids, in the order they left.
-    [[nodiscard]] std::vector<std::string> trail() const {
-        std::vector<std::string> out;
-        for (const auto& e : m_sent.entries()) out.push_back(e.family + ":" + std::to_string(e.id));
-        return out;
-    }
 };
 
 TEST_F(VITRulesTest, ALateRegenerationStepRestoresEveryIntervalAndSchedulesTheNext) {
     vit()->useVIT(60);  // base 40
     timeEvent(0, 250);
     EXPECT_EQ(vit()->getBaseVIT(), 43);
-    EXPECT_EQ(trail(), (std::vector<std::string>{"T2L-req:1", "L2E:115", "T2L-req:27"}));
+    EXPECT_EQ(m_sent.trail(), (std::vector<std::string>{"T2L-req:1", "L2E:115", "T2L-req:27"}));
     EXPECT_EQ(m_sent.timerRequests()[0].value, 120);
     const auto update = m_sent.last<__L2E_UPDATE_VIT>(115);
     EXPECT_EQ(update.vit, 43);
@@ -80,11 +74,11 @@ TEST_F(VITRulesTest, RegenerationStopsAtTheCapAndStaminaAboveItDoesNotStopIt) {
 
 TEST_F(VITRulesTest, TheCountdownAsksTheTimerOnlyWhileRegenerating) {
     request(L2EMessage{.id = 147});
-    EXPECT_EQ(trail(), std::vector<std::string>{"L2E:119"});
+    EXPECT_EQ(m_sent.trail(), std::vector<std::string>{"L2E:119"});
     vit()->useVIT(1);
     m_sent.clear();
     request(L2EMessage{.id = 147});
-    EXPECT_EQ(trail(), std::vector<std::string>{"T2L-req:27"});
+    EXPECT_EQ(m_sent.trail(), std::vector<std::string>{"T2L-req:27"});
     // An answer that arrives once base is full again reads as stopped.
     vit()->restoreVIT(1);
     timeEvent(26, 30);
@@ -127,7 +121,7 @@ TEST_F(VITRulesTest, PurchasesTakeFiftyDiamondsTwiceADay) {
 
     m_sent.clear();
     timeEvent(8);
-    EXPECT_EQ(trail(), (std::vector<std::string>{"T2L-req:8", "L2E:123"}));
+    EXPECT_EQ(m_sent.trail(), (std::vector<std::string>{"T2L-req:8", "L2E:123"}));
     EXPECT_EQ(m_sent.last<__L2E_UPDATE_VIT_BUY_COUNT>(123).buyCount, 2);
     EXPECT_EQ(vit()->getBuyCount(), 2);
 }

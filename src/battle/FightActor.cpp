@@ -119,6 +119,20 @@ void FightActor::releaseLinks() {
     m_guardian.reset();
 }
 
+void FightActor::resetCompanionFight() {
+    m_currSkill = nullptr;
+    m_currSkillTag = nullptr;
+    m_flipX = false;
+    if (m_blackActor) {
+        walkSpeed = m_blackActor->getMoveSpeed();
+        rushSpeed = m_blackActor->getRushSpeed();
+    }
+    m_hurtStiff = false;
+    m_atkStiff = false;
+    m_localBonePoint = eng::Vec2();
+    m_bHero = true;
+}
+
 void FightActor::setBlackActor(std::unique_ptr<BlackActor> record) {
     m_currSkill = nullptr;
     m_currSkillTag = nullptr;

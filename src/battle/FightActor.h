@@ -357,6 +357,9 @@ protected:
     [[nodiscard]] bool isEventNamed(int value, const char* name) const;
     // Clears what this fighter holds of other fighters (on leaving the stage).
     void releaseLinks();
+    // The companions' resets after their record is set: no skill, facing right, the record's
+    // walk and rush speeds, no stiffness, bone point (0, 0), on the hero's side.
+    void resetCompanionFight();
     void clampToMapArea(float& x) const;
 
     std::array<int, kSkillCount> m_skillRates{10, 30, 30, 30, 30, 20, 20, 20, 20, 100, 0};

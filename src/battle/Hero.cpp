@@ -3,6 +3,7 @@
 #include "battle/BattleRecords.h"
 #include "battle/BuffManager.h"
 #include "battle/Effect.h"
+#include "battle/Guardian.h"
 #include "battle/PlotCommands.h"
 #include "core/ClientLogic.h"
 #include "core/E2LProtocol.h"
@@ -148,6 +149,8 @@ void Hero::resetWalkOrRush(int command, int dir) {
 bool Hero::setCurrKey(int key) {
     if (m_currKey != 0) return false;
     m_currKey = key;
+    // The guardian answers the pet button itself.
+    if (auto* guardian = dynamic_cast<Guardian*>(getGuardian())) guardian->setCurrKey(key);
     return true;
 }
 

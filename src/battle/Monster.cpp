@@ -3,6 +3,8 @@
 #include "battle/ActorLayer.h"
 #include "battle/BuffManager.h"
 #include "battle/Effect.h"
+#include "battle/Guardian.h"
+#include "battle/ItemSpirit.h"
 #include "battle/PlotCommands.h"
 #include "battle/ZKCamera.h"
 #include "core/ClientLogic.h"
@@ -48,6 +50,7 @@ void Monster::setupData(int monsterId) {
     initViewRes();
     initFightState();
     addBuffManager();
+    m_ghostList.clear();
     BlackActor* r = getBlackActor();
     const int bars = r->getBarCount();
     if (bars == 1) {
@@ -744,6 +747,8 @@ void Monster::updateAI() {
     case 17:
     case 18:
     case 21:
+        // The move-to action moves the node; only the orbs still step.
+        updateGhostPoint();
         return;
     case 7:
         if (m_armature && m_armature->getPositionY() + d.y < 0.f) setEvent("EVENT_LANDGROUND");
@@ -777,4 +782,47 @@ void Monster::updateAI() {
     if (const SkillTag* tag = getAttackerSkillTag(); tag && tag->gethitFlyRate() != 99.f) d.x *= tag->gethitFlyRate();
     setActorShowPos(d);
     updateOwnHpBar(m_hpLoading);
+    updateGhostPoint();
+}
+
+// ---- soul orbs ---------------------------------------------------------------------------------
+
+void Monster::popItem() {
+    ItemSpirit* orb = ItemSpirit::create();
+    orb->initPos(getPositionX(), getPositionY() + 135.f);
+    m_ghostList.emplace_back(orb);
+    auto* layer = dynamic_cast<ActorLayer*>(getParent());
+    if (layer && layer->getGhostLayer()) layer->getGhostLayer()->addChild(orb);
+    else eng::log("soul orb without a ghost layer");
+}
+
+bool Monster::addGhost2Guard(ItemSpirit* orb) {
+    if (!orb) return false;
+    orb->setAct(1);
+    auto* layer = dynamic_cast<ActorLayer*>(getParent());
+    FightActor* hero = layer ? layer->getHero() : nullptr;
+    auto* guardian = hero ? dynamic_cast<Guardian*>(hero->getGuardian()) : nullptr;
+    if (!guardian) return false;
+    guardian->add2GhostList(orb);
+    return true;
+}
+
+void Monster::updateGhostPoint() {
+    for (auto it = m_ghostList.begin(); it != m_ghostList.end();) {
+        ItemSpirit* orb = it->get();
+        orb->updatePos();
+        if (orb->getAct() == 0 && orb->getCount() > 25 && addGhost2Guard(orb)) it = m_ghostList.erase(it);
+        else ++it;
+    }
+}
+
+void Monster::addAllGhost2Guard() {
+    // Moved out first: handing an orb over must not change the list being walked.
+    std::vector<eng::RefPtr<ItemSpirit>> orbs;
+    orbs.swap(m_ghostList);
+    for (const auto& orb : orbs) {
+        orb->updatePos();
+        if (orb->getAct() == 0 && addGhost2Guard(orb.get())) continue;
+        orb->removeFromParent();
+    }
 }

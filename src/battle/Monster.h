@@ -11,6 +11,7 @@
 #include <vector>
 
 struct __L2E_START_PLOT;
+class ItemSpirit;
 namespace eng::ui {
 class LoadingBar;
 }
@@ -52,6 +53,16 @@ public:
     void plotChangeAction(int index, bool flip, int missionId);
     void plotAnimationEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
 
+    // ---- soul orbs ----
+    // A new orb at (x, y + 135) in this monster's list and on the actor layer's ghost layer.
+    // Nothing in the game releases orbs yet.
+    void popItem();
+    // Hands the orb to the hero's guardian (act 1); false when the hero has none.
+    bool addGhost2Guard(ItemSpirit* orb);
+    // On removal: every orb goes to the guardian or leaves the scene; the list ends empty.
+    void addAllGhost2Guard();
+    [[nodiscard]] const std::vector<eng::RefPtr<ItemSpirit>>& getGhostList() const { return m_ghostList; }
+
     float Hurt(float value) { return value; }
     void addPartolPoint(eng::Vec2 a, eng::Vec2 b) { m_partolPosVec = {a, b}; }
 
@@ -91,6 +102,8 @@ private:
     void advancePatrol();
     [[nodiscard]] bool slot3Ready() const;
     void airMotion(float& dx, float& dy);
+    // Steps the orbs; one that has drifted out for more than 25 frames goes to the guardian.
+    void updateGhostPoint();
 
     int m_partolIndex = 0;
     bool m_partolForward = true;
@@ -109,4 +122,5 @@ private:
     std::string m_plotAction;
     std::vector<eng::Vec2> m_sneakPoints;
     eng::ui::LoadingBar* m_hpLoading = nullptr;  // inside the bar sprite
+    std::vector<eng::RefPtr<ItemSpirit>> m_ghostList;
 };

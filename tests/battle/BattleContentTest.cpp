@@ -4,10 +4,14 @@
 #include "battle/BattleTables.h"
 #include "battle/BlackActor.h"
 #include "battle/BuffManager.h"
+#include "battle/Bullet.h"
+#include "battle/ItemSpirit.h"
 #include "core/GameReader.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"
 
 #include <set>
@@ -140,6 +144,57 @@ TEST_F(BattleContentTest, BuffsAndEffects) {
     EXPECT_NE(armatures.getArmatureData("effect_hit2"), nullptr);
     EXPECT_NE(armatures.getArmatureData("effect_hit4"), nullptr);
     EXPECT_TRUE(table("data/tarpu_ClsSkill.json").Empty());
+}
+
+// Every bullet row's armature exists with the movements the bullet plays, and a shot of each
+// row flies, bursts (or lands) with a hit segment of its skill, and ends.
+TEST_F(BattleContentTest, EveryBulletFliesBurstsAndEnds) {
+    const std::set<int> tagIds = ids(BlackActor::kSkillTagFile);
+    auto& armatures = eng::ArmatureDataManager::getInstance();
+    for (const auto& row : table("data/tarpu_bullet.json").GetArray()) {
+        const int id = eng::json::getInt(row, "ID");
+        const std::string res = eng::json::getString(row, "res");
+        ASSERT_TRUE(armatures.addArmatureFileInfo("actor/" + res + ".ExportJson")) << id << " " << res;
+        const auto data = armatures.getArmatureData(res);
+        ASSERT_NE(data, nullptr) << res;
+        for (const char* movement : {"fly", "boom", "land"}) {
+            EXPECT_TRUE(std::any_of(data->movements.begin(), data->movements.end(),
+                                    [&](const eng::MovementData& m) { return m.name == movement; }))
+                << res << " " << movement;
+        }
+        const int skill = eng::json::getInt(row, "skill_id");
+        EXPECT_TRUE(tagIds.count(skill * 100 + 1)) << "bullet " << id << " hits with no segment";
+
+        __CREATE_BULLET shot;
+        shot.res = res;
+        shot.scale = 1.f;
+        shot.type = eng::json::getInt(row, "type");
+        shot.speed = static_cast<float>(eng::json::getDouble(row, "speed"));
+        shot.skillId = skill;
+        shot.x = 400.f;
+        shot.y = 120.f;
+        shot.targetX = shot.type == 1 ? 400.f + 3.f * shot.speed : 0.f;  // a straight shot bursts 3 steps on
+        Bullet* b = Bullet::create();
+        scene()->addChild(b);
+        b->setupData(shot);
+        bool burst = false;
+        bool struck = false;
+        for (int frame = 0; frame < 600 && b->getAlive(); ++frame) {
+            step();
+            b->Logic(1.f / 60.f);
+            burst = burst || b->getState() != BULLET_FLY;
+            struck = struck || (b->getState() != BULLET_FLY && b->getAtking() && b->getCurrSkillTag());
+        }
+        EXPECT_TRUE(burst) << "bullet " << id;
+        EXPECT_TRUE(struck) << "bullet " << id << " bursts without a hit";
+        EXPECT_FALSE(b->getAlive()) << "bullet " << id << " never ends";
+        b->removeFromParent();
+    }
+}
+
+// The soul orb's particle file is a real property list (its picture may be missing).
+TEST_F(BattleContentTest, SoulOrbParticle) {
+    EXPECT_TRUE(eng::ParticleSystem::create(ItemSpirit::kParticleFile)->isLoaded());
 }
 
 } // namespace

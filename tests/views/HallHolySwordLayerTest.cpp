@@ -45,26 +45,12 @@ protected:
         settle();
         return layer();
     }
-    HallHolySwordLayer* layer() {
-        const std::function<HallHolySwordLayer*(eng::Node*)> walk = [&](eng::Node* n) -> HallHolySwordLayer* {
-            if (auto* t = dynamic_cast<HallHolySwordLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (HallHolySwordLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
-    }
+    HallHolySwordLayer* layer() { return findLayer<HallHolySwordLayer>(); }
     // Width and normal image of a sword cell.
     std::pair<float, std::string> look(int sword) {
         auto* b = dynamic_cast<eng::ui::Button*>(node("list_bg/#" + std::to_string(sword)));
         if (b == nullptr) return {0.f, "<no cell>"};
         return {b->getContentSize().width, b->getNormalTexturePath()};
-    }
-    std::vector<int> tapAndSend(const std::string& path) {
-        clearSent();
-        EXPECT_TRUE(tapPath(path)) << path;
-        step();
-        return sentIds();
     }
 };
 
@@ -100,7 +86,7 @@ TEST_F(HallHolySwordLayerTest, OpeningShowsTheCellsAndTheSelectedSword) {
 TEST_F(HallHolySwordLayerTest, SelectingMovesTheLookAndRefusalsKeepIt) {
     HallHolySwordLayer* swords = open();
     ASSERT_NE(swords, nullptr);
-    EXPECT_EQ(tapAndSend("list_bg/#1"), std::vector<int>{66});
+    EXPECT_EQ(tapSends("list_bg/#1"), std::vector<int>{66});
     EXPECT_EQ(lastSent(66)->word(1), 1);
     __L2E_UPDATE_SWORD sel;
     sel.sword = 1;
@@ -131,13 +117,13 @@ TEST_F(HallHolySwordLayerTest, SelectingMovesTheLookAndRefusalsKeepIt) {
 TEST_F(HallHolySwordLayerTest, FightAndLevelUpAnswersRedrawTheMarks) {
     HallHolySwordLayer* swords = open();
     ASSERT_NE(swords, nullptr);
-    EXPECT_EQ(tapAndSend("value_bg/fight_button"), std::vector<int>{67});
+    EXPECT_EQ(tapSends("value_bg/fight_button"), std::vector<int>{67});
     answer(__L2E_UPDATE_FIGHT_SWORD{.id = 80, .result = 0, .sword = 2});
     EXPECT_FALSE(shown(node("list_bg/#1/fight_flag")));
     EXPECT_TRUE(shown(node("list_bg/#2/fight_flag")));
 
     const std::size_t clicks = countEffect("click.mp3");
-    EXPECT_EQ(tapAndSend("next_level_text/uplevel_button"), std::vector<int>{68});
+    EXPECT_EQ(tapSends("next_level_text/uplevel_button"), std::vector<int>{68});
     EXPECT_EQ(countEffect("click.mp3"), clicks + 1);
     __L2E_UPDATE_SWORD_LEVEL up;
     for (int i = 0; i < kHolySwords; ++i) up.locked[i] = i >= 3;  // sword 3 unlocked
@@ -166,16 +152,16 @@ TEST_F(HallHolySwordLayerTest, GuidedButtonsSendTheirStepsFirst) {
     ASSERT_NE(open(), nullptr);
     answer(guideStep(11, 2, 9));
     const std::size_t clicks = countEffect("click.mp3");
-    EXPECT_TRUE(tapAndSend("next_level_text/uplevel_button").empty());
+    EXPECT_TRUE(tapSends("next_level_text/uplevel_button").empty());
     EXPECT_EQ(countEffect("click.mp3"), clicks) << "no click sound for a blocked tap";
-    EXPECT_EQ(tapAndSend("list_bg/#1"), std::vector<int>{66}) << "cells are not guarded";
+    EXPECT_EQ(tapSends("list_bg/#1"), std::vector<int>{66}) << "cells are not guarded";
     answer(guideStep(11, 1, 9));
     EXPECT_EQ(node("bg_img/close_button")->getChildByTag(1000), nullptr) << "the earlier finger is gone";
-    EXPECT_EQ(tapAndSend("next_level_text/uplevel_button"), (std::vector<int>{114, 112, 68}));
+    EXPECT_EQ(tapSends("next_level_text/uplevel_button"), (std::vector<int>{114, 112, 68}));
     EXPECT_EQ(lastSent(112)->word(1), 11);
     EXPECT_EQ(lastSent(112)->word(2), 1);
     answer(guideStep(11, 3));
-    EXPECT_EQ(tapAndSend("next_level_text/uplevel_button"), std::vector<int>{68}) << "no target, nothing blocked";
+    EXPECT_EQ(tapSends("next_level_text/uplevel_button"), std::vector<int>{68}) << "no target, nothing blocked";
 }
 
 }  // namespace

@@ -51,15 +51,7 @@ protected:
         settle();
         return layer();
     }
-    HallPetLayer* layer() {
-        const std::function<HallPetLayer*(eng::Node*)> walk = [&](eng::Node* n) -> HallPetLayer* {
-            if (auto* t = dynamic_cast<HallPetLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (HallPetLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
-    }
+    HallPetLayer* layer() { return findLayer<HallPetLayer>(); }
     std::string title(const std::string& path) {
         auto* b = dynamic_cast<eng::ui::Button*>(node(path));
         return b != nullptr ? b->getTitleText() : "<no button " + path + ">";
@@ -71,12 +63,6 @@ protected:
     bool marked(int pet) {
         eng::Node* icon = node(cellPath(pet, "icon"));
         return icon != nullptr && icon->getChildByTag(1000) != nullptr;
-    }
-    std::vector<int> tapAndSend(const std::string& path) {
-        clearSent();
-        EXPECT_TRUE(tapPath(path)) << path;
-        step();
-        return sentIds();
     }
 };
 
@@ -107,8 +93,8 @@ TEST_F(HallPetLayerTest, OpeningFillsTheCellsSlotsAndDetail) {
 
 TEST_F(HallPetLayerTest, CellsSlotsAndLevelUpSendTheirRequests) {
     ASSERT_NE(open(), nullptr);
-    EXPECT_TRUE(tapAndSend(cellPath(1, "sel_button")).empty()) << "the focused pet sends nothing";
-    EXPECT_EQ(tapAndSend(cellPath(4, "sel_button")), std::vector<int>{54});
+    EXPECT_TRUE(tapSends(cellPath(1, "sel_button")).empty()) << "the focused pet sends nothing";
+    EXPECT_EQ(tapSends(cellPath(4, "sel_button")), std::vector<int>{54});
     EXPECT_EQ(lastSent(54)->word(1), 4);
 
     struct Case {
@@ -122,10 +108,10 @@ TEST_F(HallPetLayerTest, CellsSlotsAndLevelUpSendTheirRequests) {
         {"fight_bg/#1/remove_button", 57, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tapAndSend(c.path), std::vector<int>{c.id}) << c.path;
+        EXPECT_EQ(tapSends(c.path), std::vector<int>{c.id}) << c.path;
         EXPECT_EQ(lastSent(c.id)->word(1), c.value) << c.path;
     }
-    EXPECT_EQ(tapAndSend("max_flag_text/upgrade_button"), std::vector<int>{55});
+    EXPECT_EQ(tapSends("max_flag_text/upgrade_button"), std::vector<int>{55});
 
     auto slots = __L2E_UPDATE_FIGHT_PET{};
     slots.fightPet[1] = 2;
@@ -134,7 +120,7 @@ TEST_F(HallPetLayerTest, CellsSlotsAndLevelUpSendTheirRequests) {
     EXPECT_EQ(title(cellPath(3, "fight_button")), views::text("pet_go_fight"));
     EXPECT_EQ(title(cellPath(2, "fight_button")), views::text("relax"));
     EXPECT_FALSE(shown(node("fight_bg/#1/remove_button")));
-    EXPECT_EQ(tapAndSend(cellPath(2, "fight_button")), std::vector<int>{57});
+    EXPECT_EQ(tapSends(cellPath(2, "fight_button")), std::vector<int>{57});
     EXPECT_EQ(lastSent(57)->word(1), 2);
 }
 
@@ -203,11 +189,11 @@ TEST_F(HallPetLayerTest, GuidedButtonsSendTheirStepsFirstAndBlockTheOthers) {
         const std::string targets[] = {"max_flag_text/upgrade_button", cellPath(1, "fight_button"),
                                        "bg_img/close_button"};
         EXPECT_NE(node(targets[button - 1])->getChildByTag(1000), nullptr) << "finger on button " << button;
-        EXPECT_TRUE(tapAndSend(cellPath(4, "sel_button")).empty()) << "cells wait for the guide";
-        EXPECT_TRUE(tapAndSend(cellPath(2, "fight_button")).empty()) << "another pet's fight button waits";
-        EXPECT_TRUE(tapAndSend("fight_bg/#1/remove_button").empty());
+        EXPECT_TRUE(tapSends(cellPath(4, "sel_button")).empty()) << "cells wait for the guide";
+        EXPECT_TRUE(tapSends(cellPath(2, "fight_button")).empty()) << "another pet's fight button waits";
+        EXPECT_TRUE(tapSends("fight_bg/#1/remove_button").empty());
         const std::vector<int> expected[] = {{114, 112, 55}, {114, 112, 56}, {114, 112}};
-        EXPECT_EQ(tapAndSend(targets[button - 1]), expected[button - 1]) << "button " << button;
+        EXPECT_EQ(tapSends(targets[button - 1]), expected[button - 1]) << "button " << button;
         EXPECT_EQ(sent()[0].word(1), 40 + button);
         EXPECT_EQ(sent()[1].word(1), 8);
         EXPECT_EQ(sent()[1].word(2), button);
@@ -217,7 +203,7 @@ TEST_F(HallPetLayerTest, GuidedButtonsSendTheirStepsFirstAndBlockTheOthers) {
     }
     ASSERT_NE(open(), nullptr);
     answer(guideStep(8, 4));
-    EXPECT_EQ(tapAndSend(cellPath(4, "sel_button")), std::vector<int>{54}) << "a step without a target blocks nothing";
+    EXPECT_EQ(tapSends(cellPath(4, "sel_button")), std::vector<int>{54}) << "a step without a target blocks nothing";
 }
 
 TEST_F(HallPetLayerTest, PetsWithoutACellAreSkipped) {

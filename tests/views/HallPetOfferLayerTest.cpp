@@ -64,15 +64,7 @@ protected:
         settle();
         return layer();
     }
-    HallPetOfferLayer* layer() {
-        const std::function<HallPetOfferLayer*(eng::Node*)> walk = [&](eng::Node* n) -> HallPetOfferLayer* {
-            if (auto* t = dynamic_cast<HallPetOfferLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (HallPetOfferLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
-    }
+    HallPetOfferLayer* layer() { return findLayer<HallPetOfferLayer>(); }
     // Opened offer on board cell 2 with the pets already answered as added.
     HallPetOfferLayer* openWithPets(int petCount, std::initializer_list<int> pets) {
         HallPetOfferLayer* offers = open();
@@ -80,12 +72,6 @@ protected:
         for (int pet : pets) answer(added(pet));
         clearSent();
         return offers;
-    }
-    std::vector<int> tapAndSend(const std::string& path) {
-        clearSent();
-        EXPECT_TRUE(tapPath(path)) << path;
-        step();
-        return sentIds();
     }
     std::string title(const std::string& path) {
         auto* b = dynamic_cast<eng::ui::Button*>(node(path));
@@ -142,7 +128,7 @@ TEST_F(HallPetOfferLayerTest, CountdownsRunAndASlotWithoutTimerShowsNone) {
 
 TEST_F(HallPetOfferLayerTest, ChoosingPetsSendsThePlacesAndTheOpenedOffer) {
     ASSERT_NE(open(), nullptr);
-    EXPECT_EQ(tapAndSend("board_img/#2/sel_button"), std::vector<int>{60});
+    EXPECT_EQ(tapSends("board_img/#2/sel_button"), std::vector<int>{60});
     EXPECT_EQ(lastSent(60)->word(1), 2);
     answer(openRecord(2, 2));
     EXPECT_TRUE(shown(node("bg_img/pet_bg")));
@@ -154,7 +140,7 @@ TEST_F(HallPetOfferLayerTest, ChoosingPetsSendsThePlacesAndTheOpenedOffer) {
     EXPECT_TRUE(shown(node(pet(4) + "/busy_flag")));
     EXPECT_EQ(textAt("pet_bg/descript_text"), GameUtils::format(views::text("pet_offer_tip").c_str(), 2));
 
-    EXPECT_EQ(tapAndSend(pet(1)), std::vector<int>{61});
+    EXPECT_EQ(tapSends(pet(1)), std::vector<int>{61});
     EXPECT_EQ(sent()[0].words, (std::vector<std::int32_t>{61, 0, 0, 0, 1, 7}));
     answer(added(1, {2, 3, 1}));
     EXPECT_TRUE(shown(node("work_pet_bg/#1/remove_button")));
@@ -163,15 +149,15 @@ TEST_F(HallPetOfferLayerTest, ChoosingPetsSendsThePlacesAndTheOpenedOffer) {
     EXPECT_TRUE(marked(3));
     EXPECT_FALSE(marked(1)) << "a chosen pet has no marker";
 
-    EXPECT_EQ(tapAndSend(pet(3)), std::vector<int>{61});
+    EXPECT_EQ(tapSends(pet(3)), std::vector<int>{61});
     EXPECT_EQ(sent()[0].words, (std::vector<std::int32_t>{61, 1, 0, 0, 3, 7}));
     answer(added(3, {2}));
     EXPECT_FALSE(marked(3));
-    EXPECT_TRUE(tapAndSend(pet(5)).empty()) << "the places are full";
+    EXPECT_TRUE(tapSends(pet(5)).empty()) << "the places are full";
     EXPECT_EQ(toastText(), views::text("pet_count_enough"));
 
     // Dropping sends what stays, and takes every marker until the answer.
-    EXPECT_EQ(tapAndSend(pet(1)), std::vector<int>{62});
+    EXPECT_EQ(tapSends(pet(1)), std::vector<int>{62});
     EXPECT_EQ(sent()[0].words, (std::vector<std::int32_t>{62, 0, 3, 0, 7}));
     EXPECT_FALSE(shown(node("work_pet_bg/#1/remove_button")));
     EXPECT_FALSE(marked(2));
@@ -180,20 +166,20 @@ TEST_F(HallPetOfferLayerTest, ChoosingPetsSendsThePlacesAndTheOpenedOffer) {
     answer(removed);
     EXPECT_TRUE(marked(2));
     EXPECT_FALSE(marked(3));
-    EXPECT_EQ(tapAndSend("work_pet_bg/#2/remove_button"), std::vector<int>{62});
+    EXPECT_EQ(tapSends("work_pet_bg/#2/remove_button"), std::vector<int>{62});
     EXPECT_EQ(sent()[0].words, (std::vector<std::int32_t>{62, 0, 0, 0, 7}));
 
     answer(added(6));
-    EXPECT_EQ(tapAndSend("board_img/#2/sel_button"), std::vector<int>{63});
+    EXPECT_EQ(tapSends("board_img/#2/sel_button"), std::vector<int>{63});
     EXPECT_EQ(sent()[0].words, (std::vector<std::int32_t>{63, 2, 6, 0, 0}));
-    EXPECT_EQ(tapAndSend("board_img/#1/sel_button"), std::vector<int>{60}) << "other cells still open";
+    EXPECT_EQ(tapSends("board_img/#1/sel_button"), std::vector<int>{60}) << "other cells still open";
 }
 
 TEST_F(HallPetOfferLayerTest, AnOfferAskingForMoreThanThreePetsFillsThreePlaces) {
     HallPetOfferLayer* offers = openWithPets(5, {1, 2, 3});
     ASSERT_NE(offers, nullptr);
     EXPECT_TRUE(shown(node("work_pet_bg/#3/remove_button")));
-    EXPECT_TRUE(tapAndSend(pet(5)).empty());
+    EXPECT_TRUE(tapSends(pet(5)).empty());
     EXPECT_EQ(toastText(), views::text("pet_count_enough"));
     answer(added(5));  // an answer past the places changes nothing
     EXPECT_EQ(offers->chosenPets(), (std::array<std::int32_t, 3>{1, 2, 3}));
@@ -233,7 +219,7 @@ TEST_F(HallPetOfferLayerTest, TakingAnOfferStartsItsWorkSlot) {
 TEST_F(HallPetOfferLayerTest, TheFinishPopupBuysOnceAndWorkOverClosesIt) {
     HallPetOfferLayer* offers = open();
     ASSERT_NE(offers, nullptr);
-    EXPECT_EQ(tapAndSend("work_bg/#3/sel_button"), std::vector<int>{64});
+    EXPECT_EQ(tapSends("work_bg/#3/sel_button"), std::vector<int>{64});
     EXPECT_EQ(lastSent(64)->word(1), 3);
     __L2E_SHOW_BUY_OFFER buy;
     buy.workSlot = 3;
@@ -251,14 +237,14 @@ TEST_F(HallPetOfferLayerTest, TheFinishPopupBuysOnceAndWorkOverClosesIt) {
     EXPECT_FALSE(shown(node("reward2/bg_img/pet2_img")));
     EXPECT_EQ(textAt("bound1_img/count_text"), "800");
     EXPECT_FALSE(shown(node("reward2/bg_img/bound2_img")));
-    EXPECT_EQ(tapAndSend("reward2/bg_img/ok_button"), std::vector<int>{65});
+    EXPECT_EQ(tapSends("reward2/bg_img/ok_button"), std::vector<int>{65});
     EXPECT_EQ(lastSent(65)->word(1), 3);
 
     __L2E_WORK_OFFER_OVER over;
     over.workSlot = 3;
     answer(over);
     EXPECT_EQ(textAt("work_bg/#3/cd_text"), views::text("can_take_reward"));
-    EXPECT_TRUE(tapAndSend("reward2/bg_img/ok_button").empty()) << "a closing popup buys nothing";
+    EXPECT_TRUE(tapSends("reward2/bg_img/ok_button").empty()) << "a closing popup buys nothing";
     settle();
     EXPECT_EQ(offers->buyPopup(), nullptr);
     EXPECT_EQ(offers->popupSlot(), 0);

@@ -20,14 +20,6 @@ using namespace viewtest;
 
 bool shown(eng::Node* n) { return n != nullptr && n->isVisible() && n->isVisibleInTree(); }
 
-template <class Layer>
-Layer* findLayer(eng::Node* n) {
-    if (auto* t = dynamic_cast<Layer*>(n)) return t;
-    for (eng::Node* c : n->getChildren())
-        if (Layer* t = findLayer<Layer>(c)) return t;
-    return nullptr;
-}
-
 class HallPetScreensOnRulesTest : public ViewsTest {
 protected:
     void SetUp() override {
@@ -48,7 +40,7 @@ protected:
     Layer* openScreen(int request) {
         views::sendId(request);
         settle();
-        return findLayer<Layer>(eng::Director::getInstance().getRunningScene());
+        return findLayer<Layer>();
     }
     void tap(const std::string& path) {
         EXPECT_TRUE(tapPath(path)) << path;
@@ -90,7 +82,7 @@ TEST_F(HallPetScreensOnRulesTest, PetsLevelUpAndFight) {
     EXPECT_EQ(screen->fightPets()[0], 0);
     tap("bg_img/close_button");
     settle();
-    EXPECT_EQ(findLayer<HallPetLayer>(eng::Director::getInstance().getRunningScene()), nullptr);
+    EXPECT_EQ(findLayer<HallPetLayer>(), nullptr);
 }
 
 TEST_F(HallPetScreensOnRulesTest, AnOfferIsTakenWithOwnedPets) {

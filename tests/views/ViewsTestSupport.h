@@ -67,6 +67,19 @@ protected:
     // A stand-in for the rules: called (inside the request) for each request of that id.
     void onRequest(int id, std::function<void(const Sent&)> fn) { m_rules[id] = std::move(fn); }
 
+    // The first node of type T in the running scene (a layer or popup), nullptr when none.
+    template <class T>
+    T* findLayer() {
+        const std::function<T*(eng::Node*)> walk = [&walk](eng::Node* n) -> T* {
+            if (auto* t = dynamic_cast<T*>(n)) return t;
+            for (eng::Node* c : n->getChildren())
+                if (T* t = walk(c)) return t;
+            return nullptr;
+        };
+        eng::Scene* s = eng::Director::getInstance().getRunningScene();
+        return s != nullptr ? walk(s) : nullptr;
+    }
+
     [[nodiscard]] const std::vector<Sent>& sent() const { return m_sent; }
     [[nodiscard]] std::vector<int> sentIds() const {
         std::vector<int> ids;
@@ -79,6 +92,13 @@ protected:
         return nullptr;
     }
     void clearSent() { m_sent.clear(); }
+    // The requests one tap on the path sends (the tap, then one more frame).
+    std::vector<int> tapSends(const std::string& path) {
+        clearSent();
+        EXPECT_TRUE(tapPath(path)) << path;
+        step();
+        return sentIds();
+    }
 
     // The hall as the router puts it up on L2E 40, entered (its first frame run).
     HallScene* showHall(const __L2E_SHOW_HALL& snapshot) {

@@ -183,3 +183,29 @@ TEST_F(ActivityRulesTest, ABoundRewardGrantsItsPackageLastAndGivesThePlaceToTheN
         EXPECT_TRUE(m_sent.entries().empty());
     }
 }
+
+// A save listing more missions than the page holds, and a package of more rewards than a mission
+// shows: the page stops at 50 missions and 4 rewards each, never past its arrays.
+TEST_F(ActivityRulesTest, TheBoundPageStopsAtItsCapacity) {
+    restartProcess();
+    std::string listed = "[";
+    for (int i = 0; i < 55; ++i) {
+        listed += std::string(i == 0 ? "" : ",") + R"({"mission_id":)" + std::to_string(1001 + i) +
+                  R"(,"count":0,"bound_state":0,"max_thres":0})";
+    }
+    writeSave("bound_mission.json", listed + "]");
+    loadIntoHall();
+    for (int i = 0; i < 55; ++i) {
+        auto& row = campaign()->boundMissionConfigMap[1001 + i];
+        row.id = 1001 + i;
+        row.package_id = i == 0 ? 77 : 1;
+    }
+    for (int j = 0; j < 6; ++j) campaign()->boundPackageConfigMap[700 + j] = {700 + j, 77, 1, 0, 100 + j};
+    request(135);
+    const auto page = m_sent.last<__L2E_UPDATE_CAMPAIGN_BOUND_MISSION>(153);
+    EXPECT_EQ(page.missionCount, kBoundMissionsShown);
+    EXPECT_EQ(page.ids[kBoundMissionsShown - 1], 1050);
+    EXPECT_EQ(page.rewardCounts[0], kBoundRewardsShown);
+    EXPECT_EQ(page.rewardAmount[0][3], 103);
+    EXPECT_EQ(page.rewardCounts[1], 2);
+}

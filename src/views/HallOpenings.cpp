@@ -3,6 +3,8 @@
 #include "battle/ui/StoryOverlays.h"
 #include "core/L2EProtocol.h"
 #include "views/CampaignLayers.h"
+#include "views/HallCastleLayer.h"
+#include "views/HallHeroLayer.h"
 #include "views/HallHolySwordLayer.h"
 #include "views/HallPetLayer.h"
 #include "views/HallPetOfferLayer.h"
@@ -33,9 +35,9 @@ const std::vector<HallOpening>& hallOpenings() {
         // abyss
         {"SHOW_HALL_ABYSS", &openLayer<HallAbyssLayer, __L2E_SHOW_HALL_ABYSS>},
         // hero and equipment
-        {"SHOW_HALL_HERO", nullptr},
+        {"SHOW_HALL_HERO", &openLayer<HallHeroLayer, __L2E_SHOW_HALL_HERO>},
         // castle
-        {"SHOW_HALL_CASTLE", nullptr},
+        {"SHOW_HALL_CASTLE", &openLayer<HallCastleLayer, __L2E_SHOW_HALL_CASTLE>},
         // pets
         {"SHOW_HALL_PET", &openLayer<HallPetLayer, __L2E_SHOW_HALL_PET>},
         // pet work offers

@@ -4,7 +4,10 @@
 
 #include "core/E2LProtocol.h"
 #include "battle/ui/StoryOverlays.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventDispatcher.h"
 #include "views/GetTipLayer.h"
+#include "views/HallOpenings.h"
 
 namespace {
 
@@ -383,10 +386,14 @@ TEST_F(HallViewTest, TheVitPopupBuysAndCountsWhileOpenOnly) {
 
 TEST_F(HallViewTest, OpeningEventsOfLayersNotBuiltYetLogOneLine) {
     showHall(openHallSnapshot());
-    L2EMessage hero;
-    hero.id = 41;
-    answer(hero);
-    EXPECT_EQ(logCount("HallScene: no layer for SHOW_HALL_HERO yet"), 1u);
+    // Any row still without its layer; the rows fill up as the screens are built.
+    const auto& rows = hallOpenings();
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const HallOpening& r) { return r.open == nullptr; });
+    if (row == rows.end()) GTEST_SKIP() << "every opening has its layer";
+    L2EMessage bare;
+    eng::EventCustom event(row->event, &bare);
+    eng::Director::getInstance().getEventDispatcher().dispatchEvent(&event);
+    EXPECT_EQ(logCount(std::string("HallScene: no layer for ") + row->event + " yet"), 1u);
 }
 
 TEST_F(HallViewTest, SetupViewCopiesTheSnapshotAndTheBannersLayerSitsOnTop) {

@@ -3,6 +3,8 @@
 // view request recorded and swallowed (or answered by a stand-in for the rules), logic records
 // fed through the view router as the rules send them.
 #include "app/AppDelegate.h"
+#include "core/Cipher.h"
+#include "core/ClientLogic.h"
 #include "core/GameUtils.h"
 #include "core/L2EProtocol.h"
 #include "core/Singleton.h"
@@ -11,7 +13,9 @@
 #include "engine/core/Director.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/ui/Text.h"
+#include "engine/io/FileUtils.h"
 #include "engine/ui/Widget.h"
+#include "rules/SystemLogic.h"
 #include "views/HallScene.h"
 #include "views/ViewKit.h"
 
@@ -48,7 +52,7 @@ protected:
             m_sent.push_back(s);
             auto it = m_rules.find(s.id());
             if (it != m_rules.end()) it->second(s);
-            return true;
+            return !m_realRules;
         });
     }
     void TearDown() override {
@@ -63,6 +67,20 @@ protected:
     template <typename Record>
     void answer(Record record) {
         Singleton<UIManager>::instance()->processLogicResponse(&record);
+    }
+    // The hall on the real rules and the sample content: every model loaded from a fresh save
+    // (the 17 load steps), the hall state entered (its snapshot puts the hall up), and from here
+    // on every request, still recorded, goes on to the controller.
+    HallScene* showRealHall() {
+        coAesSetKey("vrnviewstest-device-0001");
+        SystemLogic* rules = Singleton<SystemLogic>::instance();
+        rules->arrangeLoad();
+        for (int i = 0; i < 17; ++i) rules->load();
+        eng::flushPendingWrites();
+        m_realRules = true;
+        Singleton<ClientLogic>::instance()->ChangeState(GAME_STATE_HALL);
+        step();
+        return dynamic_cast<HallScene*>(eng::Director::getInstance().getRunningScene());
     }
     // A stand-in for the rules: called (inside the request) for each request of that id.
     void onRequest(int id, std::function<void(const Sent&)> fn) { m_rules[id] = std::move(fn); }
@@ -130,6 +148,7 @@ protected:
 private:
     std::vector<Sent> m_sent;
     std::map<int, std::function<void(const Sent&)>> m_rules;
+    bool m_realRules = false;
 };
 
 // A hall snapshot with every function open and no guide, pop layer or countdown running.

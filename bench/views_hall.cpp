@@ -16,11 +16,15 @@
 #include "views/HallScene.h"
 #include "views/ViewKit.h"
 
+#include "bench/ViewsBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
+
+using namespace viewbench;
 
 __L2E_SHOW_HALL lockedHall() {
     __L2E_SHOW_HALL s;
@@ -57,26 +61,6 @@ __L2E_SHOW_HALL_ABYSS abyssRecord() {
     return a;
 }
 
-// A clean engine whose requests go nowhere (the screens alone are measured).
-struct Bench {
-    Bench() {
-        sandbox = std::make_unique<eng::EngineSandbox>();
-        GameUtils::winSize = {960.f, 640.f};
-        views::setRequestObserver([](const void*, std::size_t) { return true; });
-    }
-    ~Bench() {
-        views::setRequestObserver({});
-        sandbox.reset();
-    }
-    std::unique_ptr<eng::EngineSandbox> sandbox;
-};
-
-void dropCaches() {
-    eng::LayoutCache::getInstance().clear();
-    eng::ArmatureDataManager::getInstance().clear();
-    eng::Director::getInstance().purgeCachedData();
-}
-
 void buildHall(benchmark::State& state, bool cold) {
     Bench bench;
     const __L2E_SHOW_HALL snapshot = lockedHall();
@@ -97,25 +81,8 @@ void buildHall(benchmark::State& state, bool cold) {
 void BM_HallBuildCold(benchmark::State& state) { buildHall(state, true); }
 void BM_HallBuildCached(benchmark::State& state) { buildHall(state, false); }
 
-void openAbyss(benchmark::State& state, bool cold) {
-    Bench bench;
-    const __L2E_SHOW_HALL_ABYSS record = abyssRecord();
-    for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            dropCaches();
-            state.ResumeTiming();
-        }
-        HallAbyssLayer* abyss = HallAbyssLayer::create();
-        abyss->setupView(&record);
-        benchmark::DoNotOptimize(abyss);
-        state.PauseTiming();
-        bench.sandbox->step();
-        state.ResumeTiming();
-    }
-}
-void BM_AbyssOpenCold(benchmark::State& state) { openAbyss(state, true); }
-void BM_AbyssOpenCached(benchmark::State& state) { openAbyss(state, false); }
+void BM_AbyssOpenCold(benchmark::State& state) { openLayer<HallAbyssLayer>(state, abyssRecord(), true); }
+void BM_AbyssOpenCached(benchmark::State& state) { openLayer<HallAbyssLayer>(state, abyssRecord(), false); }
 
 void BM_HallFrameWithAbyssAndVitPopup(benchmark::State& state) {
     Bench bench;

@@ -85,18 +85,6 @@ eng::Color4B colourOf(eng::Node* n) {
     return t != nullptr ? t->getTextColor() : eng::Color4B{1, 2, 3, 4};
 }
 
-template <class T>
-T* findLayer() {
-    const std::function<T*(eng::Node*)> walk = [&](eng::Node* n) -> T* {
-        if (auto* t = dynamic_cast<T*>(n)) return t;
-        for (eng::Node* c : n->getChildren())
-            if (T* t = walk(c)) return t;
-        return nullptr;
-    };
-    eng::Scene* s = eng::Director::getInstance().getRunningScene();
-    return s != nullptr ? walk(s) : nullptr;
-}
-
 class HallHeroLayerTest : public ViewsTest {
 protected:
     HallHeroLayer* open(const __L2E_SHOW_HALL_HERO& record = heroRecord()) {
@@ -105,13 +93,6 @@ protected:
         settle();
         clearSent();
         return findLayer<HallHeroLayer>();
-    }
-    // The requests one tap sends.
-    std::vector<int> tapSends(const std::string& path) {
-        clearSent();
-        EXPECT_TRUE(tapPath(path)) << path;
-        step();
-        return sentIds();
     }
 };
 

@@ -85,17 +85,17 @@ protected:
     // A stand-in for the rules: called (inside the request) for each request of that id.
     void onRequest(int id, std::function<void(const Sent&)> fn) { m_rules[id] = std::move(fn); }
 
-    // The first node of type T in the running scene (a layer or popup), nullptr when none.
+    // The first node of type T below root (default: the running scene), nullptr when none.
     template <class T>
-    T* findLayer() {
+    T* findLayer(eng::Node* root = nullptr) {
         const std::function<T*(eng::Node*)> walk = [&walk](eng::Node* n) -> T* {
             if (auto* t = dynamic_cast<T*>(n)) return t;
             for (eng::Node* c : n->getChildren())
                 if (T* t = walk(c)) return t;
             return nullptr;
         };
-        eng::Scene* s = eng::Director::getInstance().getRunningScene();
-        return s != nullptr ? walk(s) : nullptr;
+        if (root == nullptr) root = eng::Director::getInstance().getRunningScene();
+        return root != nullptr ? walk(root) : nullptr;
     }
 
     [[nodiscard]] const std::vector<Sent>& sent() const { return m_sent; }

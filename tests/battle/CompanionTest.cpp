@@ -408,4 +408,22 @@ TEST_F(CompanionTest, EachNewCompanionActionMayStrikeTheSameMonsterAgain) {
     }
 }
 
+TEST_F(CompanionTest, ASkillsSegmentsListingColossusSkillsCallTheColossus) {
+    // Fighter 5201's slot-1 skill has two segments, each listing colossus skill 51.
+    TestFighter* summoner = addFighter(5201, FighterKind::Other, 500.f);
+    Colossus* col = makeColossus(summoner, 450.f);
+    seedFor({{0, 0}});
+    summoner->changeActionWithName(summoner->eventVal("EVENT_SKILLA"));  // starts it: segment 1
+    ASSERT_NE(summoner->getCurrSkill(), nullptr);
+    EXPECT_EQ(col->getPendingEvent(), col->eventVal("EVENT_SKILLA"));
+    col->setPendingEvent(-1);
+    seedFor({{0, 0}});
+    summoner->onFrameEvent(nullptr, "attackTag2", 0, 0);
+    EXPECT_EQ(col->getPendingEvent(), col->eventVal("EVENT_SKILLA"));
+    // Without a colossus the same segment is harmless.
+    summoner->setColossus(nullptr);
+    summoner->onFrameEvent(nullptr, "attackTag1", 0, 0);
+    EXPECT_EQ(summoner->getAttackTag(), 52010101);
+}
+
 } // namespace

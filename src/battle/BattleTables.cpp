@@ -1,7 +1,10 @@
 #include "battle/BattleTables.h"
 
+#include "battle/BattleField.h"
 #include "battle/BlackActor.h"
 #include "battle/BuffManager.h"
+#include "battle/MonsterTeam.h"
+#include "battle/MonsterWave.h"
 #include "battle/Skill.h"
 #include "battle/SkillTag.h"
 #include "core/GameReader.h"
@@ -14,6 +17,9 @@ void purgeBattleTablesForTests() {
     BuffManager::typeTable.clear();
     BuffManager::targetTable.clear();
     BuffManager::deBuffTable.clear();
+    BattleField::purgeIdTableForTests();
+    MonsterWave::purgeIdTableForTests();
+    MonsterTeam::purgeIdTableForTests();
     atkIdx = 0;
     GameReader::purgeCacheForTests();
 }

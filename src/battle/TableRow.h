@@ -3,5 +3,11 @@
 // first use (the first row winning on a repeated id).
 #include "core/GameReader.h"
 
+#include <string>
+
 // nullptr when the document is missing or not an array, or when id has no object row.
 const rapidjson::Value* findTableRow(rapidjson::Document* document, GameReader::IdTable& idTable, int id);
+
+// The object row of a configuration table (a JSON array under data/) whose "id" is id, through an
+// id table built on first use; nullptr when the table is missing, not an array, or has no such row.
+const rapidjson::Value* findConfigRow(const std::string& file, GameReader::IdTable& idTable, int id);

@@ -7,7 +7,8 @@
 //
 // Index: scene and loading 0-4 | hall snapshot 40 | sign-in 51/137 | discount 56/162 |
 //        side answers 113-118 | items got 124 | story 125-132 | free diamond 152 |
-//        VIP 55/159/160 | activity and bound missions 148-151/153/154
+//        VIP 55/159/160 | activity and bound missions 148-151/153/154 |
+//        battle loading 6-13, 31 and results 15-27 (below the line)
 #include <cstdint>
 #include <map>
 #include <string>
@@ -736,6 +737,107 @@ struct __L2E_PROV_ADD_TICKET {
 struct __L2E_PROV_REFRESH_RESET {
     std::int32_t id = 95;
     std::int32_t resets = 0;
+};
+
+// ---- Battle loading (the battle logic writes them one a frame while a battle loads; L2E 5 puts
+// up the battle scene and carries the id alone). Map files are "scene/<tiledMap>.tmx". ----
+
+constexpr int kBattleBuffs = 5;     // buff ids of a battle row, a team and a spawned monster
+constexpr int kBattlePets = 3;      // pet fighter ids of the hero and of the arena opponent
+
+// L2E 6 "UPDATE_LOAD_STAGE".
+struct __L2E_UPDATE_LOAD_STAGE {
+    std::int32_t id = 6;
+    std::int32_t flag = 0;   // always 0
+    std::int32_t done = 0;   // steps done so far
+    std::int32_t total = 0;  // steps in the list
+};
+
+// L2E 7 "SETUP_TMX_MAP".
+struct __L2E_SETUP_TMX_MAP {
+    std::int32_t id = 7;
+    std::string mapFile;
+};
+
+// L2E 8 "SETUP_TMX_MAP_EFFECT".
+struct __L2E_SETUP_TMX_MAP_EFFECT {
+    std::int32_t id = 8;
+    std::string mapFile;
+};
+
+// L2E 9 "SETUP_HERO": pet and holy-sword ids are the hall rows' fighter ids, read as skill ids.
+struct __L2E_SETUP_HERO {
+    std::int32_t id = 9;
+    std::int32_t fighterId = 0;  // "fighter_id" of the current job's row
+    std::string mapFile;
+    std::int32_t hp = 0;         // the account's current stats
+    std::int32_t attack = 0;
+    std::int32_t defence = 0;
+    std::int32_t crit = 0;
+    std::int32_t deCrit = 0;
+    std::int32_t buffs[kBattleBuffs] = {};        // the battle row's buffs, 0 none
+    std::int32_t petFighterIds[kBattlePets] = {}; // fight pets 1-3, 0 empty slot
+    std::int32_t holySwordFighterId = 0;          // 0 while locked or none set
+};
+
+// L2E 10 "SETUP_WITNESS".
+struct __L2E_SETUP_WITNESS {
+    std::int32_t id = 10;
+    std::int32_t fighterId = 0;  // the battle row's "witness_id"
+    std::string mapFile;
+};
+
+// L2E 11 "SETUP_OPPONENT": the matched arena opponent.
+struct __L2E_SETUP_OPPONENT {
+    std::int32_t id = 11;
+    std::string name;
+    std::int32_t job = 0;
+    std::int32_t fighterId = 0;                   // the job row's "opponent_id"
+    std::int32_t holySwordFighterId = 0;          // 0 without a sword
+    std::int32_t petFighterIds[kBattlePets] = {}; // 0 where the pet id is 0
+    std::int32_t hp = 0;
+    std::int32_t attack = 0;
+    std::int32_t defence = 0;
+    std::int32_t crit = 0;
+    std::int32_t deCrit = 0;
+};
+
+// One monster of L2E 12; its y is not sent (the actor layer puts every monster on the ground).
+struct TeamMate {
+    std::int32_t monId = 0;   // monster fighter id
+    std::int32_t teamId = 0;
+    std::int32_t pos = 0;     // the team's "pos"; 4 for a monster placed by the map
+    std::int8_t fromTmx = 0;  // 1 placed by the map
+    std::int8_t isBoss = 0;   // 1 only for the arena's boss team
+    float x = 0.f;            // 0 for a team not placed by the map
+    std::int32_t buffs[kBattleBuffs] = {};
+};
+
+// L2E 12 "SETUP_MONSTER_TEAM": the monsters to spawn now, in order.
+struct __L2E_SETUP_MONSTER_TEAM {
+    std::int32_t id = 12;
+    std::vector<TeamMate> mates;
+};
+
+// L2E 13 "SHOW_FIGHT": the loaded battle is shown.
+struct __L2E_SHOW_FIGHT {
+    std::int32_t id = 13;
+    std::string mapFile;
+    std::string particleFile;    // "Particle/<weather>.plist", or "null" without weather
+    std::string music;           // the stage row's "music"
+    float timeLimit = 0.f;       // seconds
+    std::int32_t currWave = 0;   // wave number and count; both 0 above battle type 3
+    std::int32_t waveCount = 0;
+    std::int32_t battleType = 0; // the battle row's "condition"
+    std::int32_t bossTeam = 0;
+    std::string stageName;
+    std::int8_t campaignStage = 0;  // 1 when no abyss, tower or arena id is set
+};
+
+// L2E 31 "PRELOAD_MONSTER_RES".
+struct __L2E_PRELOAD_MONSTER_RES {
+    std::int32_t id = 31;
+    std::string mapFile;
 };
 
 // ---- Battle results and HUD answers (the battle logic writes them; L2E 14 "READY_VICTORY",

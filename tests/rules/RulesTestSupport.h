@@ -218,6 +218,23 @@ private:
         case 153: return *static_cast<const __L2E_UPDATE_CAMPAIGN_BOUND_MISSION*>(msg);
         case 154: return *static_cast<const __L2E_UPDATE_CAMPAIGN_TIP*>(msg);
         case 147: case 155: case 161: return *static_cast<const L2EMessage*>(msg);
+        // battle loading, waves and results
+        case 6: return *static_cast<const __L2E_UPDATE_LOAD_STAGE*>(msg);
+        case 7: return *static_cast<const __L2E_SETUP_TMX_MAP*>(msg);
+        case 8: return *static_cast<const __L2E_SETUP_TMX_MAP_EFFECT*>(msg);
+        case 9: return *static_cast<const __L2E_SETUP_HERO*>(msg);
+        case 10: return *static_cast<const __L2E_SETUP_WITNESS*>(msg);
+        case 11: return *static_cast<const __L2E_SETUP_OPPONENT*>(msg);
+        case 12: return *static_cast<const __L2E_SETUP_MONSTER_TEAM*>(msg);
+        case 13: return *static_cast<const __L2E_SHOW_FIGHT*>(msg);
+        case 31: return *static_cast<const __L2E_PRELOAD_MONSTER_RES*>(msg);
+        case 15: return *static_cast<const __L2E_STAGE_VICTORY*>(msg);
+        case 19: case 20: return *static_cast<const __L2E_ARENA_RESULT*>(msg);
+        case 21: return *static_cast<const __L2E_STAGE_TIME_OVER*>(msg);
+        case 22: return *static_cast<const __L2E_STAGE_STAR*>(msg);
+        case 23: return *static_cast<const __L2E_STAGE_UPDATE_WAVE_COUNT*>(msg);
+        case 26: return *static_cast<const __L2E_UPDATE_HP_BOTTLE_PRICE*>(msg);
+        case 27: return *static_cast<const __L2E_UPDATE_COMBO*>(msg);
         default: return {};
         }
     }

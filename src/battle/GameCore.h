@@ -6,8 +6,12 @@
 #include "core/Load.h"
 #include "core/Singleton.h"
 
+#include <functional>
+#include <utility>
+
 class BattleField;
 class Account;
+struct __L2E_STAGE_STAR;
 
 // Fight sub-state.
 enum FIGHT_GAME_STATES : int {
@@ -18,10 +22,20 @@ enum FIGHT_GAME_STATES : int {
     FIGHT_STATE_PAUSED = 4,
 };
 
+// What the hall rules do when the battle reports a kill or a moved arena entry. The rules sit
+// above the battle, so they register these (the controller does, when it is built); an empty
+// hook does nothing.
+struct BattleRuleHooks {
+    std::function<void(__E2L_TRIGGER_KILL_MONSTER)> killMonster;  // SystemLogic::triggerKillMonster
+    std::function<void()> updateArenaRank;                         // SystemLogic::updateArenaRank
+};
+
 class GameCore : public Singleton<GameCore>, public Load {
 public:
-    GameCore() = default;
+    GameCore();  // fetches the battle field and the account (both live for the process)
     ~GameCore() override = default;
+
+    static void setRuleHooks(BattleRuleHooks hooks) { ruleHooks() = std::move(hooks); }
 
     // ---- virtual operations, in slot order ----
     void onLoadFinish() override;  // list emptied, then the show sub-state
@@ -40,8 +54,12 @@ public:
     [[nodiscard]] virtual FIGHT_GAME_STATES getLastState() const { return m_lastState; }
     [[nodiscard]] virtual FIGHT_GAME_STATES getOriginState() const { return m_originState; }
 
-    // Switches the sub-state; 3 (called by the controller) queues the battle's loading steps.
+    // Switches the sub-state (a change to the current one does nothing); the new state is set
+    // before its entry action runs: 3 (called by the controller) queues the battle's loading
+    // steps and releases a story hold on spawning, 1 shows the loaded fight (L2E 13).
     void changeGameState(FIGHT_GAME_STATES state);
+    // Back to the state before the current one (the last state stays as it is).
+    void backGameState();
     void logic(float dt);  // frame of game state 3
     void load();           // one loading step, L2E 6, or finish
 
@@ -67,8 +85,33 @@ public:
     // Story: holds monster spawning unless mode is 1, then reports the step with E2L 114.
     void plotOpenSendMonster(int mode, int missionId);
 
+    // Whether the hero's death is waiting for its one answer (E2L 26 or 27).
+    [[nodiscard]] bool getReviveOffered() const { return m_reviveOffered; }
+
 protected:
-    // Fetched by the constructor once built; singletons that live for the process.
+    // ---- load steps, one a frame, in this order (the opponent only in the arena) ----
+    void loadBattleField();
+    void loadTmxMap();
+    void loadTmxEffect();
+    void loadHero();
+    void loadWitness();
+    void loadOpponent();
+    void preLoadMonsterRes();
+    void startMonsterTeam();
+
+    void enterState(FIGHT_GAME_STATES state);
+    // L2E 15 with the victory kind of this battle's mode; timeOver names the arena as the abyss.
+    void sendVictory(bool timeOver) const;
+    // The arena settlements; clearAfterResult empties the waiting monsters right after L2E 19.
+    void arenaWin(bool clearAfterResult);
+    void arenaLose();
+    // Stars, boxes, the stage's unlock and the next stage of a won campaign stage, then its saves.
+    void settleCampaignStage(const __L2E_STAGE_STAR& star);
+    [[nodiscard]] bool isCampaignStage() const { return m_abyssId == 0 && m_towerId == 0 && m_areanId == 0; }
+
+    static BattleRuleHooks& ruleHooks();
+
+    // Fetched by the constructor; singletons that live for the process.
     BattleField* m_battleField = nullptr;
     Account* m_account = nullptr;
     int m_stageId = 0;
@@ -80,4 +123,6 @@ protected:
     FIGHT_GAME_STATES m_currState = FIGHT_STATE_NONE;
     FIGHT_GAME_STATES m_lastState = FIGHT_STATE_NONE;
     FIGHT_GAME_STATES m_originState = FIGHT_STATE_NONE;  // stays 0
+    bool m_reviveOffered = false;  // L2E 16 sent, no answer taken yet
+    bool m_battleMissing = false;  // the stage has no battle row: the fight ends as lost at once
 };

@@ -1,6 +1,9 @@
 #include "battle/MonsterTeam.h"
 
 #include "battle/TableRow.h"
+
+#include <algorithm>
+#include <iterator>
 #include "core/GameUtils.h"
 #include "data/ModelBase.h"
 #include "engine/map/TmxMap.h"

@@ -202,6 +202,13 @@ ClientLogic::ClientLogic() {
 
     setMessage(kServiceBase + 0, &ClientLogic::ResExit);
     setMessage(kServiceBase + 1, &ClientLogic::ResCheckConnect);
+
+    // The battle sits below the hall rules: its kill reports and moved arena entries reach
+    // them through these hooks.
+    GameCore::setRuleHooks({
+        .killMonster = [](__E2L_TRIGGER_KILL_MONSTER msg) { Singleton<SystemLogic>::instance()->triggerKillMonster(msg); },
+        .updateArenaRank = [] { Singleton<SystemLogic>::instance()->updateArenaRank(); },
+    });
 }
 
 void ClientLogic::setMessage(int slot, MessageHandler handler) {

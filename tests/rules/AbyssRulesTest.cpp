@@ -36,7 +36,7 @@ TEST_F(AbyssRulesTest, FromTheAbyssScreenIntoAbyss1AndBackToIt) {
     request(L2EMessage{.id = 37});
     request(__E2L_UPDATE_ONE_VALUE{.id = 83, .value = 1});
     request(L2EMessage{.id = 84});
-    EXPECT_EQ(m_sent.l2eIds(), (std::vector<int>{47, 96}));
+    EXPECT_EQ(m_sent.l2eIds(), (std::vector<int>{47, 96, 5}));  // 5: the battle's loading scene
     EXPECT_EQ(m_sent.last<__L2E_CHECK_START_ABYSS>(96).result, 0);
     EXPECT_EQ(controller()->getCurrState(), GAME_STATE_BATTLE);
     const GameCore* core = Singleton<GameCore>::instance();

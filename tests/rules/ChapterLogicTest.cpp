@@ -42,7 +42,7 @@ TEST_F(CampaignRoadTest, FromTheHallIntoStage1001AndBackAfterADefeat) {
     request(__E2L_SHOW_STAGE{.id = 20, .stageId = 1001});
     request(L2EMessage{.id = 21});
 
-    EXPECT_EQ(m_sent.l2eIds(), (std::vector<int>{32, 35, 36, 37}));
+    EXPECT_EQ(m_sent.l2eIds(), (std::vector<int>{32, 35, 36, 37, 5}));  // 5: the battle's loading scene
     EXPECT_EQ(m_sent.last<__L2E_START_STAGE>(37).vitShort, 0);
     const auto stages = m_sent.last<__L2E_SHOW_CHAPTER_STAGES>(35);
     ASSERT_EQ(stages.stages.size(), 1u) << "a new chapter file opens its first stage only";

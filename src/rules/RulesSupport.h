@@ -72,6 +72,17 @@ struct Content {
 std::vector<Content> shopItemContents(const Shop& shop, int itemId, int limit, const Arms* arms,
                                       const Equip* equip, const Pet* pet);
 
+// The contents into a record's contentCount, contentIcon and contentAmount (their room at least
+// the list's size).
+template <class Record>
+void putContents(Record& msg, const std::vector<Content>& contents) {
+    msg.contentCount = static_cast<int>(contents.size());
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        msg.contentIcon[i] = contents[i].icon;
+        msg.contentAmount[i] = contents[i].amount;
+    }
+}
+
 // The equipment hints for the player's level now: L2E 118 {1} and L2E 64.
 void refreshEquipHints(Equip& equip, const Account& account);
 

@@ -24,21 +24,22 @@ constexpr int kRequestWaitOpen = 24;
 constexpr int kRequestWaitClose = 25;
 constexpr int kRequestCloseSec = 26;
 
-// Item and contents of the discount package (L2E 56 and 162 share the layout).
+// The open flag and, when open, the item and contents of the discount package (L2E 56 and 162
+// share the layout); a closed discount leaves the rest empty.
 template <class Record>
-void fillDiscountRecord(Record& msg, int itemId, const Shop* shop, const Arms* arms, const Equip* equip,
-                        const Pet* pet) {
-    const __SHOP_CONFIG item = shop->getShopConfig(itemId);
-    msg.itemId = itemId;
+void fillDiscountRecord(Record& msg, const Shop* shop, const Arms* arms, const Equip* equip, const Pet* pet) {
+    const __SHOP_INFO info = shop->getCoreData();
+    msg.open = info.discount_state != 0;
+    if (!msg.open) {
+        return;
+    }
+    eng::log("Discount state = open");
+    const __SHOP_CONFIG item = shop->getShopConfig(info.discount_package);
+    msg.itemId = info.discount_package;
     msg.packageImg = item.package_img;
     msg.titleImg = item.title_img;
     msg.price = item.price;
-    const auto contents = shopItemContents(*shop, itemId, kDiscountContents, arms, equip, pet);
-    msg.contentCount = static_cast<int>(contents.size());
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        msg.contentIcon[i] = contents[i].icon;
-        msg.contentAmount[i] = contents[i].amount;
-    }
+    putContents(msg, shopItemContents(*shop, info.discount_package, kDiscountContents, arms, equip, pet));
 }
 
 long long tomorrowOpening() {
@@ -128,14 +129,9 @@ void SystemLogic::updateDiscountState(long seconds) {
     eng::log("updateDiscountState--------------");
     __L2E_UPDATE_DISCOUNT_STATE msg;
     msg.id = 162;
-    const auto shop = m_shop->getCoreData();
-    msg.open = shop.discount_state != 0;
     msg.seconds = static_cast<std::int32_t>(seconds);
     eng::log("cd sec:%d", msg.seconds);
-    if (msg.open) {
-        eng::log("Discount state = open");
-        fillDiscountRecord(msg, shop.discount_package, m_shop, m_arms, m_equip, m_pet);
-    }
+    fillDiscountRecord(msg, m_shop, m_arms, m_equip, m_pet);
     send(&msg);
     eng::log("end updateDiscountState===========");
 }
@@ -147,14 +143,8 @@ void SystemLogic::showDiscount() {
     eng::log("showDiscount--------------");
     __L2E_SHOW_DISCOUNT msg;
     msg.id = 56;
-    const auto shop = m_shop->getCoreData();
-    msg.open = shop.discount_state != 0;
-    // The panel asks for the real seconds (E2L 146) once it has opened.
-    msg.seconds = 0;
-    if (msg.open) {
-        eng::log("Discount state = open");
-        fillDiscountRecord(msg, shop.discount_package, m_shop, m_arms, m_equip, m_pet);
-    }
+    msg.seconds = 0;  // the panel asks for the real seconds (E2L 146) once it has opened
+    fillDiscountRecord(msg, m_shop, m_arms, m_equip, m_pet);
     eng::log("Discount state :%d", msg.open ? 1 : 0);
     send(&msg);
     eng::log("end showDiscount===========");

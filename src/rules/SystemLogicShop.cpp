@@ -149,12 +149,7 @@ void SystemLogic::showShopPackageDetail(__E2L_UPDATE_ONE_VALUE msg) {
     answer.titleImg = item.title_img;
     answer.noviceBought = m_shop->getCoreData().novice_recharge;
     answer.price = item.price;
-    const auto contents = shopItemContents(*m_shop, msg.value, kPackageContents, m_arms, m_equip, m_pet);
-    answer.contentCount = static_cast<int>(contents.size());
-    for (std::size_t i = 0; i < contents.size(); ++i) {
-        answer.contentIcon[i] = contents[i].icon;
-        answer.contentAmount[i] = contents[i].amount;
-    }
+    putContents(answer, shopItemContents(*m_shop, msg.value, kPackageContents, m_arms, m_equip, m_pet));
     send(&answer);
 }
 

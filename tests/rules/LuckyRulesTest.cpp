@@ -36,18 +36,6 @@ protected:
         lucky()->addSpecialTicket(special - lucky()->getSpecialTicket());
     }
 
-    // L2E ids and timer request ids in the order they left.
-    [[nodiscard]] std::vector<std::string> trail() const {
-        std::vector<std::string> out;
-        for (const auto& e : m_sent.entries()) out.push_back(e.family + ":" + std::to_string(e.id));
-        return out;
-    }
-    [[nodiscard]] std::vector<__L2E_UPDATE_HALL_TIP> tips() const {
-        std::vector<__L2E_UPDATE_HALL_TIP> out;
-        for (const auto& e : m_sent.entries())
-            if (e.family == "L2E" && e.id == 118) out.push_back(std::any_cast<__L2E_UPDATE_HALL_TIP>(e.copy));
-        return out;
-    }
 };
 
 TEST_F(LuckyRulesTest, FreeDrawArmsItsTimerAndSpendsNoTicket) {
@@ -58,9 +46,9 @@ TEST_F(LuckyRulesTest, FreeDrawArmsItsTimerAndSpendsNoTicket) {
     const int tickets = lucky()->getNormalTicket();
 
     request(123);
-    EXPECT_EQ(trail(), (std::vector<std::string>{"T2L-req:19", "L2E:118", "L2E:113", "L2E:138", "L2E:118"}));
+    EXPECT_EQ(m_sent.trail(), (std::vector<std::string>{"T2L-req:19", "L2E:118", "L2E:113", "L2E:138", "L2E:118"}));
     EXPECT_EQ(m_sent.timerRequests()[0].value, 43200);
-    const auto tip = tips();
+    const auto tip = m_sent.tips();
     EXPECT_EQ(tip[0].tip, 6);
     EXPECT_EQ(tip[0].flag, 1) << "the special free draw is still there";
     EXPECT_EQ(tip[1].tip, 7);
@@ -86,7 +74,7 @@ TEST_F(LuckyRulesTest, FreeDrawArmsItsTimerAndSpendsNoTicket) {
     const auto special = m_sent.last<__L2E_DRAW_ONE>(139);
     EXPECT_EQ(special.specialCountdown, 172800);
     EXPECT_EQ(special.specialState, 0);
-    EXPECT_EQ(tips()[0].flag, 0) << "no free draw is left";
+    EXPECT_EQ(m_sent.tips()[0].flag, 0) << "no free draw is left";
 }
 
 TEST_F(LuckyRulesTest, PaidDrawSpendsOneTicketOrIsRefusedAlone) {
@@ -95,7 +83,7 @@ TEST_F(LuckyRulesTest, PaidDrawSpendsOneTicketOrIsRefusedAlone) {
     setTickets(0, 0);
     m_sent.clear();
     request(123);
-    EXPECT_EQ(trail(), std::vector<std::string>{"L2E:138"});
+    EXPECT_EQ(m_sent.trail(), std::vector<std::string>{"L2E:138"});
     const auto refused = m_sent.last<__L2E_DRAW_ONE>(138);
     EXPECT_EQ(refused.result, 3);
     EXPECT_TRUE(refused.icon.empty());
@@ -104,13 +92,13 @@ TEST_F(LuckyRulesTest, PaidDrawSpendsOneTicketOrIsRefusedAlone) {
     setTickets(2, 0);
     m_sent.clear();
     request(123);
-    EXPECT_EQ(trail(), (std::vector<std::string>{"L2E:113", "L2E:138", "L2E:118"}));
+    EXPECT_EQ(m_sent.trail(), (std::vector<std::string>{"L2E:113", "L2E:138", "L2E:118"}));
     const auto paid = m_sent.last<__L2E_DRAW_ONE>(138);
     EXPECT_EQ(paid.result, 0);
     EXPECT_EQ(paid.normalTicket, 1);
     EXPECT_EQ(paid.normalCountdown, 0);
     EXPECT_EQ(paid.specialCountdown, 0);
-    EXPECT_EQ(tips()[0].tip, 7) << "a paid draw sends no lucky red dot";
+    EXPECT_EQ(m_sent.tips()[0].tip, 7) << "a paid draw sends no lucky red dot";
 }
 
 TEST_F(LuckyRulesTest, DrawsNameTheirRewardsTheirOwnWay) {

@@ -84,6 +84,13 @@ public:
         ADD_FAILURE() << "no L2E " << id << " was sent";
         return T();  // not T{}: that crashes clang 14 on records with arrays of arrays of strings
     }
+    // The red dots (L2E 118) in the order they left.
+    [[nodiscard]] std::vector<__L2E_UPDATE_HALL_TIP> tips() const {
+        std::vector<__L2E_UPDATE_HALL_TIP> out;
+        for (const auto& e : m_entries)
+            if (e.family == "L2E" && e.id == 118) out.push_back(std::any_cast<__L2E_UPDATE_HALL_TIP>(e.copy));
+        return out;
+    }
     [[nodiscard]] int count(int id) const {
         int n = 0;
         for (const auto& e : m_entries) n += (e.family == "L2E" && e.id == id) ? 1 : 0;
@@ -269,6 +276,19 @@ protected:
         eng::FileUtils::destroyInstance();
         eng::Clock::useRealTime();
         eng::removeTempDir(m_dir);
+        if (!m_tables.empty()) eng::removeTempDir(m_tables);
+    }
+
+    // A writable copy of the sample tables becomes the resource root, for tests that rewrite a
+    // table under "<returned dir>/data/"; removed at the end of the test.
+    std::string copySampleTables() {
+        m_tables = eng::makeTempDir("varno-rules-res");
+        EXPECT_FALSE(m_tables.empty()) << "cannot create a temporary directory";
+        std::filesystem::copy(eng::sampleResourceRoot() + "/data", m_tables + "/data",
+                              std::filesystem::copy_options::recursive);
+        files().setResourceRoot(m_tables);
+        GameReader::purgeCacheForTests();
+        return m_tables;
     }
 
     static void resetProcess() {
@@ -380,6 +400,7 @@ protected:
     }
 
     std::string m_dir;
+    std::string m_tables;  // copySampleTables' directory, empty without one
     SentRecords m_sent;
     std::vector<std::string> m_log;
     std::vector<std::pair<std::string, int>> m_forwards;  // target, value

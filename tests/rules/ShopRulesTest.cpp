@@ -73,16 +73,7 @@ class ShopRulesTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        m_res = eng::makeTempDir("varno-shop-res");
-        ASSERT_FALSE(m_res.empty());
-        std::filesystem::copy(eng::sampleResourceRoot() + "/data", m_res + "/data",
-                              std::filesystem::copy_options::recursive);
-        files().setResourceRoot(m_res);
-        GameReader::purgeCacheForTests();
-    }
-    void TearDown() override {
-        RulesTest::TearDown();
-        eng::removeTempDir(m_res);
+        m_res = copySampleTables();
     }
 
     // The shop tables of one test (the novice and first-purchase items added), then every model.
@@ -97,15 +88,9 @@ protected:
         loadAllModels();
     }
 
-    [[nodiscard]] std::vector<std::string> trail() const {
-        std::vector<std::string> out;
-        for (const auto& e : m_sent.entries()) out.push_back(e.family + ":" + std::to_string(e.id));
-        return out;
-    }
     [[nodiscard]] std::vector<int> tipCodes() const {
         std::vector<int> out;
-        for (const auto& e : m_sent.entries())
-            if (e.family == "L2E" && e.id == 118) out.push_back(std::any_cast<__L2E_UPDATE_HALL_TIP>(e.copy).tip);
+        for (const auto& tip : m_sent.tips()) out.push_back(tip.tip);
         return out;
     }
 
@@ -378,4 +363,18 @@ TEST_F(ShopRulesTest, VipScreenJumpsToTheRechargeTab) {
     m_sent.clear();
     request(129);
     EXPECT_EQ(m_sent.last<__L2E_UPDATE_FIRST_RECHARGE>(146).firstRecharge, 0);
+}
+
+TEST_F(ShopRulesTest, ARechargeFirstPurchaseItemIsRecordedBeforeTheItemBought) {
+    // The bonus item itself a recharge item: its price is counted first, then the item's.
+    std::ofstream(m_res + "/data/system_shop.json", std::ios::binary)
+        << itemTable({{101, 1, 1, 6.0f, 1, 0, 60}, kNovice, {401, 4, 1, 3.0f, 2, 401, 1}});
+    std::ofstream(m_res + "/data/system_shop_package.json", std::ios::binary) << packageTable(kBaseRows);
+    GameReader::purgeCacheForTests();
+    loadAllModels();
+    request(140, 101);
+    EXPECT_EQ(shop()->getCoreData().first_recharge, 1);
+    EXPECT_FLOAT_EQ(shop()->getCoreData().total_recharge, 9.0f);
+    EXPECT_EQ(Singleton<VIP>::instance()->getCoreData().vip_id, 2) << "the level follows the new total";
+    EXPECT_EQ(m_sent.last<__L2E_SHOW_GET>(124).count[0], 60) << "only the item bought is granted";
 }

@@ -92,16 +92,7 @@ class StoryRulesTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        m_res = eng::makeTempDir("varno-story-res");
-        ASSERT_FALSE(m_res.empty());
-        std::filesystem::copy(eng::sampleResourceRoot() + "/data", m_res + "/data",
-                              std::filesystem::copy_options::recursive);
-        files().setResourceRoot(m_res);
-        GameReader::purgeCacheForTests();
-    }
-    void TearDown() override {
-        RulesTest::TearDown();
-        eng::removeTempDir(m_res);
+        m_res = copySampleTables();
     }
 
     void writeTable(const std::string& name, const std::string& text) const {

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
     ~BenchHall() { m_sandbox.reset(); }
     BenchHall(const BenchHall&) = delete;
     BenchHall& operator=(const BenchHall&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& writableDir() const { return m_sandbox->writableDir(); }
 
     void write(const std::string& name, const std::string& json) {
         eng::FileUtils::getInstance().writeStringToFile(encode(json),

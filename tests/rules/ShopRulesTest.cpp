@@ -146,7 +146,16 @@ TEST_F(ShopRulesTest, RechargeRecordsTheFirstPurchaseAndRaisesTheVipLevelOnce) {
     EXPECT_FLOAT_EQ(info.total_recharge, 30.0f) << "the first-purchase item is not a recharge item";
     EXPECT_EQ(Singleton<VIP>::instance()->getCoreData().vip_id, 3);
     EXPECT_EQ(tipCodes(), (std::vector<int>{0, 7}));
+    // Both levels' allowances in order (stamina caps of levels 2 and 3), before the VIP red dot.
+    std::vector<int> caps;
+    for (const auto& e : m_sent.entries())
+        if (e.family == "L2E" && e.id == 115) caps.push_back(std::any_cast<__L2E_UPDATE_VIT>(e.copy).vitCap);
+    EXPECT_EQ(caps, (std::vector<int>{110, 120}));
+    EXPECT_EQ(Singleton<VIT>::instance()->getMaxBaseVIT(), 120);
     const auto ids = m_sent.l2eIds();
+    const auto lastCap = std::find(ids.rbegin(), ids.rend(), 115).base() - ids.begin() - 1;
+    const auto firstTip = std::find(ids.begin(), ids.end(), 118) - ids.begin();
+    EXPECT_LT(lastCap, firstTip);
     ASSERT_GE(ids.size(), 4u);
     EXPECT_EQ(std::vector<int>(ids.end() - 3, ids.end()), (std::vector<int>{114, 124, 158}));
     const auto got = m_sent.last<__L2E_SHOW_GET>(124);

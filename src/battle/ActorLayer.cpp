@@ -94,7 +94,18 @@ void ActorLayer::setWitness(FightActor* witness) {
 }
 
 void ActorLayer::setupOpponent(eng::EventCustom* event) {
-    (void)event;
+    const auto* msg = recordOf<__L2E_SETUP_OPPONENT>(event);
+    if (!msg) return;
+    m_oppRobot.name = msg->name;
+    m_oppRobot.job = msg->job;
+    m_oppRobot.fighterId = msg->fighterId;
+    m_oppRobot.holySwordId = msg->holySwordFighterId;
+    for (int i = 0; i < kBattlePets; ++i) m_oppRobot.petIds[i] = msg->petFighterIds[i];
+    m_oppRobot.hp = msg->hp;
+    m_oppRobot.attack = msg->attack;
+    m_oppRobot.defence = msg->defence;
+    m_oppRobot.crit = msg->crit;
+    m_oppRobot.decrit = msg->deCrit;
 }
 
 void ActorLayer::setPlotPause(bool v) {
@@ -154,7 +165,11 @@ void ActorLayer::fillHitEffect() {
 // ---- spawning, traps, bullets ---------------------------------------------------------------
 
 void ActorLayer::sendMonsterTeam(eng::EventCustom* event) {
-    (void)event;
+    const auto* msg = recordOf<__L2E_SETUP_MONSTER_TEAM>(event);
+    if (!msg) return;
+    // Each spawn is reported to the rules at once; keep our own copy of the list meanwhile.
+    const std::vector<TeamMate> mates = msg->mates;
+    for (const TeamMate& mate : mates) addMonster(mate.monId, mate.teamId, mate.x, 120.f, mate.buffs, mate.isBoss != 0);
 }
 
 Monster* ActorLayer::addMonster(int monId, int teamId, float x, float y, const int buffs[5], bool isOpponent) {

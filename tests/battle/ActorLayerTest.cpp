@@ -143,6 +143,71 @@ TEST_F(ActorLayerTest, ASpawnedMonsterFacesTheHeroAndIsReported) {
     EXPECT_EQ(forwardedValues.back(), 2005);
 }
 
+TEST_F(ActorLayerTest, ATeamSpawnsOnTheGroundAndTheArenaOpponentShowsItsBar) {
+    for (const char* n : {"monster_melee", "opponent"}) ASSERT_TRUE(useSampleStateMachine(n));
+    hero(500.f);
+    auto& d = eng::Director::getInstance().getEventDispatcher();
+    std::vector<__SHOW_OPPONENT_HP> shown;
+    d.addCustomEventListener("SHOW_OPPONENT_HP", [&shown](eng::EventCustom* e) {
+        shown.push_back(*static_cast<__SHOW_OPPONENT_HP*>(e->getUserData()));
+    });
+    __L2E_SETUP_OPPONENT opp;
+    opp.name = "Rival";
+    opp.job = 2;
+    opp.fighterId = 1106;
+    opp.holySwordFighterId = 5001;
+    opp.petFighterIds[2] = 3003;
+    opp.hp = 720;
+    opp.attack = 40;
+    opp.deCrit = 9;
+    eng::EventCustom setup("SETUP_OPPONENT", &opp);
+    layer()->setupOpponent(&setup);
+    const __OPPONENT_ROBOT robot = layer()->getOppRobot();
+    EXPECT_EQ(robot.name, "Rival");
+    EXPECT_EQ(robot.job, 2);
+    EXPECT_EQ(robot.fighterId, 1106);
+    EXPECT_EQ(robot.holySwordId, 5001);
+    EXPECT_EQ(robot.petIds[2], 3003);
+    EXPECT_EQ(robot.hp, 720);
+    EXPECT_EQ(robot.decrit, 9);
+
+    __L2E_SETUP_MONSTER_TEAM team;
+    TeamMate grunt;
+    grunt.monId = 2005;
+    grunt.teamId = 41;
+    grunt.fromTmx = 1;
+    grunt.pos = 4;
+    grunt.x = 900.f;
+    TeamMate rival;
+    rival.monId = 1106;
+    rival.teamId = 42;
+    rival.isBoss = 1;
+    rival.x = 200.f;
+    team.mates = {grunt, rival};
+    d.dispatchCustomEvent("SETUP_MONSTER_TEAM", &team);
+
+    const auto& list = layer()->getMonsterList();
+    ASSERT_EQ(list.size(), 2u);
+    auto* first = dynamic_cast<Monster*>(list[0].get());
+    auto* second = dynamic_cast<Monster*>(list[1].get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getPosition(), eng::Vec2(900.f, 120.f));
+    EXPECT_EQ(first->getTeamId(), 41);
+    EXPECT_FALSE(first->getOpponentFlag());
+    EXPECT_TRUE(second->getOpponentFlag());
+    EXPECT_EQ(second->getOppRobot().job, 2);
+    EXPECT_FLOAT_EQ(second->getArmature()->getScaleX(), 1.f);  // left of the hero
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].name, second->getBlackActor()->getName());
+    EXPECT_EQ(shown[0].job, 2);
+    EXPECT_EQ(shown[0].hp, static_cast<int>(second->getBlackActor()->getHp()));
+    EXPECT_EQ(shown[0].maxHp, static_cast<int>(second->getBlackActor()->getMaxHp()));
+    std::vector<std::int32_t> created;
+    for (std::size_t i = 0; i < forwarded.size(); ++i)
+        if (forwarded[i] == "SystemLogic::triggerCreateMonster") created.push_back(forwardedValues[i]);
+    EXPECT_EQ(created, (std::vector<std::int32_t>{2005, 1106}));
+}
+
 TEST_F(ActorLayerTest, AnInFrontHeroStrikeHitsTheNearestAndThoseWithinItsWidth) {
     Striker* h = hero(0.f);
     Striker* behind = monster(-50.f);

@@ -3,6 +3,7 @@
 #include "battle/ui/StoryOverlays.h"
 #include "core/L2EProtocol.h"
 #include "views/CampaignLayers.h"
+#include "views/HallArmsLayer.h"
 #include "views/HallCastleLayer.h"
 #include "views/HallHeroLayer.h"
 #include "views/HallHolySwordLayer.h"
@@ -45,7 +46,7 @@ const std::vector<HallOpening>& hallOpenings() {
         // holy swords
         {"SHOW_HALL_HOLY_SWORD", &openLayer<HallHolySwordLayer, __L2E_SHOW_HOLY_SWORD>},
         // arms
-        {"SHOW_HALL_ARMS", nullptr},
+        {"SHOW_HALL_ARMS", &openLayer<HallArmsLayer, __L2E_SHOW_HALL_ARMS>},
         // tower
         {"SHOW_HALL_TOWER", openLayer<HallTowerLayer, __L2E_SHOW_HALL_TOWER>},
         // arena

@@ -45,20 +45,13 @@ class HallArmsLayerTest : public ViewsTest {
 protected:
     HallArmsLayer* open(const __L2E_SHOW_HALL_ARMS& record = armsRecord()) {
         showHall(openHallSnapshot());
+        settle();  // the hall's own opening requests
         clearSent();
         answer(record);
         settle();
         return layer();
     }
-    HallArmsLayer* layer() {
-        const std::function<HallArmsLayer*(eng::Node*)> walk = [&](eng::Node* n) -> HallArmsLayer* {
-            if (auto* t = dynamic_cast<HallArmsLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (HallArmsLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
-    }
+    static HallArmsLayer* layer() { return findInScene<HallArmsLayer>(); }
     // A tap, then one frame.
     bool tap(const std::string& path) {
         const bool hit = tapPath(path);

@@ -31,6 +31,19 @@
 
 namespace viewtest {
 
+// The first node of type T in the running scene, depth first (a layer, a popup).
+template <typename T>
+T* findInScene() {
+    const std::function<T*(eng::Node*)> walk = [&walk](eng::Node* n) -> T* {
+        if (auto* t = dynamic_cast<T*>(n)) return t;
+        for (eng::Node* c : n->getChildren())
+            if (T* t = walk(c)) return t;
+        return nullptr;
+    };
+    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+    return scene != nullptr ? walk(scene) : nullptr;
+}
+
 // One request as sent: its 32-bit words (the id first).
 struct Sent {
     std::vector<std::int32_t> words;

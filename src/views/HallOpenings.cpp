@@ -2,13 +2,16 @@
 
 #include "battle/ui/StoryOverlays.h"
 #include "core/L2EProtocol.h"
+#include "views/ArenaMatchOppLayer.h"
 #include "views/CampaignLayers.h"
+#include "views/HallArenaLayer.h"
 #include "views/HallArmsLayer.h"
 #include "views/HallCastleLayer.h"
 #include "views/HallHeroLayer.h"
 #include "views/HallHolySwordLayer.h"
 #include "views/HallPetLayer.h"
 #include "views/HallPetOfferLayer.h"
+#include "views/HallProvLayer.h"
 #include "views/HallScene.h"
 #include "views/HallTowerLayer.h"
 
@@ -20,6 +23,13 @@ eng::Node* openDialog(const void* record) {
     if (box != nullptr) box->setupView(*static_cast<const __L2E_SHOW_DIALOG*>(record));
     HallScene::autoPopLayerId = 0;
     return box;
+}
+
+// The matching screen, only once a ticket is spent; it frees the hall's buttons too.
+eng::Node* openArenaMatch(const void* record) {
+    if (static_cast<const __L2E_ARENA_START_MATCH_OPP*>(record)->result != 0) return nullptr;
+    HallScene::autoPopLayerId = 0;
+    return ArenaMatchOppLayer::create();
 }
 
 }  // namespace
@@ -50,11 +60,11 @@ const std::vector<HallOpening>& hallOpenings() {
         // tower
         {"SHOW_HALL_TOWER", openLayer<HallTowerLayer, __L2E_SHOW_HALL_TOWER>},
         // arena
-        {"SHOW_HALL_ARENA", nullptr},
+        {"SHOW_HALL_ARENA", &openLayer<HallArenaLayer, __L2E_SHOW_HALL_ARENA>},
         // arena match: only with result (word 1) 0; the opener also sets HallScene::autoPopLayerId = 0
-        {"ARENA_START_MATCH_OPP", nullptr},
+        {"ARENA_START_MATCH_OPP", &openArenaMatch},
         // proving ground
-        {"SHOW_HALL_PROV", nullptr},
+        {"SHOW_HALL_PROV", &openLayer<ProvLayer, __L2E_SHOW_HALL_PROV>},
         // lucky draw
         {"SHOW_HALL_LUCKY", nullptr},
         // shop

@@ -31,17 +31,18 @@
 
 namespace viewtest {
 
-// The first node of type T in the running scene, depth first (a layer, a popup).
+// The first node of type T below root (the running scene when null), depth first: a layer or
+// popup; nullptr when none.
 template <typename T>
-T* findInScene() {
+T* findInScene(eng::Node* root = nullptr) {
     const std::function<T*(eng::Node*)> walk = [&walk](eng::Node* n) -> T* {
         if (auto* t = dynamic_cast<T*>(n)) return t;
         for (eng::Node* c : n->getChildren())
             if (T* t = walk(c)) return t;
         return nullptr;
     };
-    eng::Scene* scene = eng::Director::getInstance().getRunningScene();
-    return scene != nullptr ? walk(scene) : nullptr;
+    if (root == nullptr) root = eng::Director::getInstance().getRunningScene();
+    return root != nullptr ? walk(root) : nullptr;
 }
 
 // One request as sent: its 32-bit words (the id first).
@@ -101,14 +102,7 @@ protected:
     // The first node of type T below root (default: the running scene), nullptr when none.
     template <class T>
     T* findLayer(eng::Node* root = nullptr) {
-        const std::function<T*(eng::Node*)> walk = [&walk](eng::Node* n) -> T* {
-            if (auto* t = dynamic_cast<T*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (T* t = walk(c)) return t;
-            return nullptr;
-        };
-        if (root == nullptr) root = eng::Director::getInstance().getRunningScene();
-        return root != nullptr ? walk(root) : nullptr;
+        return findInScene<T>(root);
     }
 
     [[nodiscard]] const std::vector<Sent>& sent() const { return m_sent; }

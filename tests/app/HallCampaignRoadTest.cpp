@@ -81,15 +81,8 @@ TEST_F(HallCampaignRoadTest, TheScriptWalksFromTheLoginToTheStartOfStage1) {
 }
 
 TEST_F(HallCampaignRoadTest, OnASaveWithEveryFunctionOpenItAlsoVisitsTheAbyss) {
-    {
-        GameRun run(m_saveDir);
-        ASSERT_TRUE(run.stepUntil(GAME_STATE_LOGIN, 130));
-        run.step(90);
-        run.tap();
-        ASSERT_TRUE(run.stepUntil(GAME_STATE_HALL, 600));
-        for (int f = 1; f <= kHallFunctionCount; ++f) Singleton<Account>::instance()->unlock(f);
-        run.step(2);  // the queued save is written at the frame's end
-    }
+    prepareOpenSave(m_saveDir);
+    if (HasFatalFailure()) return;
     eng::EngineSandbox::resetEngine();
     std::vector<std::string> log;
     eng::setLogSink([&log](const std::string& line) { log.push_back(line); });

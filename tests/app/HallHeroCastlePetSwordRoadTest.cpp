@@ -39,19 +39,13 @@ protected:
 }  // namespace
 
 TEST_F(HallHeroCastlePetSwordRoadTest, TheScriptVisitsEachScreenAndChangesItsSaves) {
-    {
-        GameRun run(m_saveDir);
-        ASSERT_TRUE(run.stepUntil(GAME_STATE_LOGIN, 130));
-        run.step(90);
-        run.tap();
-        ASSERT_TRUE(run.stepUntil(GAME_STATE_HALL, 600));
-        for (int f = 1; f <= kHallFunctionCount; ++f) Singleton<Account>::instance()->unlock(f);
+    prepareOpenSave(m_saveDir, [] {
         Singleton<Account>::instance()->changeGold(1'000'000);
         Singleton<HolySword>::instance()->addStone(1000);
         Pet* pets = Singleton<Pet>::instance();
         pets->addFragment(2, pets->levelConfigMap.at(pets->getNextLevelId(2)).cost_fragment);
-        run.step(2);  // the queued saves are written at the frame's end
-    }
+    });
+    if (HasFatalFailure()) return;
     const std::map<std::string, std::string> before = saves();
     eng::EngineSandbox::resetEngine();
     std::vector<std::string> log;

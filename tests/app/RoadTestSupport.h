@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -95,6 +96,19 @@ private:
     std::vector<int> m_l2e;
     std::vector<__L2E_UPDATE_LOAD> m_progress;
 };
+
+// Launches the game on the save directory up to the hall, opens every hall function, lets
+// `prepare` change more (gold, items), and writes the saves: the save of a later launch.
+inline void prepareOpenSave(const fs::path& saveDir, const std::function<void()>& prepare = {}) {
+    GameRun run(saveDir);
+    ASSERT_TRUE(run.stepUntil(GAME_STATE_LOGIN, 130));
+    run.step(90);
+    run.tap();
+    ASSERT_TRUE(run.stepUntil(GAME_STATE_HALL, 600));
+    for (int f = 1; f <= kHallFunctionCount; ++f) Singleton<Account>::instance()->unlock(f);
+    if (prepare) prepare();
+    run.step(2);  // the queued saves are written at the frame's end
+}
 
 // A save directory that outlives the runs of one test, and a fixed time zone for the calendar.
 class SaveDirTest : public ::testing::Test {

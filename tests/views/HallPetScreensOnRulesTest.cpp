@@ -9,7 +9,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextAtlas.h"
-#include "rules/SystemLogic.h"
 #include "views/HallHolySwordLayer.h"
 #include "views/HallPetLayer.h"
 #include "views/HallPetOfferLayer.h"
@@ -24,16 +23,7 @@ class HallPetScreensOnRulesTest : public ViewsTest {
 protected:
     void SetUp() override {
         ViewsTest::SetUp();
-        SystemLogic* rules = Singleton<SystemLogic>::instance();
-        rules->arrangeLoad();
-        for (int i = 0; i < 17; ++i) rules->load();
-        eng::flushPendingWrites();
-        showHall(openHallSnapshot());
-        // From here the requests reach the rules.
-        views::setRequestObserver([this](const void* record, std::size_t) {
-            m_requests.push_back(*static_cast<const std::int32_t*>(record));
-            return false;
-        });
+        ASSERT_NE(showRealHall(), nullptr);
         pets = Singleton<Pet>::instance();
     }
     template <class Layer>
@@ -58,7 +48,6 @@ protected:
         return eng::FileUtils::getInstance().getStringFromFile(eng::FileUtils::getInstance().getWritablePath() + name);
     }
 
-    std::vector<int> m_requests;
     Pet* pets = nullptr;
 };
 
@@ -88,7 +77,7 @@ TEST_F(HallPetScreensOnRulesTest, PetsLevelUpAndFight) {
 TEST_F(HallPetScreensOnRulesTest, AnOfferIsTakenWithOwnedPets) {
     auto* screen = openScreen<HallPetOfferLayer>(33);
     ASSERT_NE(screen, nullptr);
-    EXPECT_NE(std::find(m_requests.begin(), m_requests.end(), 58), m_requests.end());
+    EXPECT_NE(lastSent(58), nullptr) << "the countdowns asked for";
     PetOffer* offers = Singleton<PetOffer>::instance();
     // A board offer that needs no relation between its pets.
     int cell = 0;

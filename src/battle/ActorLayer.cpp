@@ -217,7 +217,7 @@ Monster* ActorLayer::addMonster(int monId, int teamId, float x, float y, const i
 void ActorLayer::removeMonster(Monster* monster) {
     if (!monster) return;
     eng::RefPtr<Monster> keep(monster);
-    // Monsters carry no soul orbs of their own in this game, so none go to the guardian here.
+    monster->addAllGhost2Guard();  // its soul orbs go to the guardian before it goes
     eraseFirst(m_monsters, monster);
     eraseFirst(m_struck, monster);
     if (m_showMonster == monster) m_showMonster = nullptr;

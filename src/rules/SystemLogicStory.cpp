@@ -109,6 +109,7 @@ struct Story {
     // Records the first matching trigger of every open mission; the last mission completed in
     // list order starts its plot. Missions opened or closed meanwhile are not visited.
     void trigger(int kind, const ParamMatch& matches) const {
+        if (missions == nullptr || plot == nullptr) return;  // before the story models are loaded
         const std::vector<int> open = missions->getOpenList();
         int completed = 0;
         for (const int missionId : open) {

@@ -371,6 +371,9 @@ TEST_F(RulesTest, HallRequestsBeforeTheLoadingDoNothing) {
     rules->openDiscount();
     rules->logic(1.f);
     rules->grantBoundByType(1, 0, 10, got, 0);
+    // Story reports from a battle built without the hall (the actor layer's spawn report).
+    rules->triggerCreateMonster(__E2L_TRIGGER_CREATE_MONSTER{.id = 109, .monsterId = 2006});
+    rules->triggerKillMonster(__E2L_TRIGGER_KILL_MONSTER{.id = 110, .monsterId = 2006});
     EXPECT_TRUE(m_sent.entries().empty());
     EXPECT_EQ(got.count[0], 0);
 }

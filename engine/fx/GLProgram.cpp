@@ -66,17 +66,25 @@ std::map<const GLProgram*, RefPtr<GLProgramState>>& sharedStates() {
 const char* const GLProgram::kPositionTextureColorNoMVPVert = kNoMvpVertex;
 
 GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
-    if (vertexSource.empty() || fragmentSource.empty()) {
-        log("GLProgram: empty shader source");
-        return nullptr;
-    }
     auto* p = new (std::nothrow) GLProgram();
     if (!p) return nullptr;
-    p->m_vertex = vertexSource;
-    p->m_fragment = fragmentSource;
+    if (!p->initWithByteArrays(vertexSource, fragmentSource)) {
+        delete p;
+        return nullptr;
+    }
     p->link();
     p->autorelease();
     return p;
+}
+
+bool GLProgram::initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
+    if (vertexSource.empty() || fragmentSource.empty()) {
+        log("GLProgram: empty shader source");
+        return false;
+    }
+    m_vertex = vertexSource;
+    m_fragment = fragmentSource;
+    return true;
 }
 
 bool GLProgram::link() {

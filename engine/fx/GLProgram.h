@@ -33,6 +33,9 @@ public:
     [[nodiscard]] const std::string& getFragmentSource() const { return m_fragment; }
     // Drops the compiled program (a new context), then link builds it again from the sources.
     void reset() { m_linked = false; }
+    // New sources for the next link (an owner rebuilding after reset); false, sources kept, when
+    // either is empty.
+    bool initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
     bool link();
     [[nodiscard]] bool isLinked() const { return m_linked; }
     [[nodiscard]] int getLinkCount() const { return m_links; }

@@ -152,6 +152,8 @@ TEST_F(FxTest, ProgramsStatesAndTheContextEvent) {
     RefPtr<GLProgram> blur(GLProgram::createWithByteArrays(GLProgram::kPositionTextureColorNoMVPVert, "void main(){}"));
     ASSERT_TRUE(blur);
     EXPECT_TRUE(blur->isLinked());
+    EXPECT_FALSE(blur->initWithByteArrays(GLProgram::kPositionTextureColorNoMVPVert, ""));
+    EXPECT_EQ(blur->getFragmentSource(), "void main(){}");  // a refused rebuild keeps the sources
     GLProgramState* shared = GLProgramState::getOrCreateWithGLProgram(blur.get());
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgram(blur.get()), shared);
     shared->setUniformVec2("resolution", {64, 32});

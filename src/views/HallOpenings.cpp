@@ -4,16 +4,22 @@
 #include "core/L2EProtocol.h"
 #include "views/ArenaMatchOppLayer.h"
 #include "views/CampaignLayers.h"
+#include "views/CampaignPanel.h"
 #include "views/HallArenaLayer.h"
 #include "views/HallArmsLayer.h"
 #include "views/HallCastleLayer.h"
+#include "views/HallDiscountLayer.h"
 #include "views/HallHeroLayer.h"
 #include "views/HallHolySwordLayer.h"
+#include "views/HallLuckyLayer.h"
 #include "views/HallPetLayer.h"
 #include "views/HallPetOfferLayer.h"
 #include "views/HallProvLayer.h"
 #include "views/HallScene.h"
+#include "views/HallShopLayer.h"
 #include "views/HallTowerLayer.h"
+#include "views/HallVIPLayer.h"
+#include "views/PackageLayers.h"
 
 namespace {
 
@@ -66,19 +72,19 @@ const std::vector<HallOpening>& hallOpenings() {
         // proving ground
         {"SHOW_HALL_PROV", &openLayer<ProvLayer, __L2E_SHOW_HALL_PROV>},
         // lucky draw
-        {"SHOW_HALL_LUCKY", nullptr},
+        {"SHOW_HALL_LUCKY", &openLayer<HallLuckyLayer, __L2E_SHOW_HALL_LUCKY>},
         // shop
-        {"SHOW_HALL_SHOP", nullptr},
+        {"SHOW_HALL_SHOP", &openLayer<HallShopLayer, __L2E_SHOW_HALL_SHOP>},
         // package detail
-        {"SHOW_PACKAGE_DEATIL", nullptr},
+        {"SHOW_PACKAGE_DEATIL", &openLayer<PackageDetailLayer, __L2E_SHOW_PACKAGE_DETAIL>},
         // novice package
-        {"SHOW_HALL_NOVICE", nullptr},
+        {"SHOW_HALL_NOVICE", &openLayer<HallNoviceLayer, __L2E_SHOW_PACKAGE_DETAIL>},
         // discount
-        {"SHOW_HALL_DISCOUNT", nullptr},
-        // campaign (filled by its everyday handler, not setupView)
-        {"SHOW_HALL_EVERYDAY", nullptr},
+        {"SHOW_HALL_DISCOUNT", &openLayer<HallDiscountLayer, __L2E_SHOW_DISCOUNT>},
+        // daily campaign panel, on its sign-in page
+        {"SHOW_HALL_EVERYDAY", &openLayer<CampaignLayer, __L2E_SHOW_EVERYDAY>},
         // VIP
-        {"SHOW_HALL_VIP", nullptr},
+        {"SHOW_HALL_VIP", &openLayer<HallVIPLayer, __L2E_SHOW_VIP>},
         // story dialogue box (HallScene::autoPopLayerId = 0 too)
         {"SHOW_DIALOG", &openDialog},
     };

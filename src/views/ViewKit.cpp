@@ -319,24 +319,27 @@ void Guide::removeFingers() {
 
 // ---- popups ------------------------------------------------------------------------------------
 
-DimPopup* DimPopup::open(eng::Node* parent, const std::string& file) {
+DimPopup* DimPopup::open(eng::Node* parent, const std::string& file, const char* firstSection) {
     auto* popup = new (std::nothrow) DimPopup();
-    popup = eng::finishCreate(popup, popup != nullptr && popup->build(file));
+    popup = eng::finishCreate(popup, popup != nullptr && popup->build(file, firstSection));
     if (popup != nullptr && parent != nullptr) parent->addChild(popup, kPopupZ);
     return popup;
 }
 
-bool DimPopup::build(const std::string& file) {
+bool DimPopup::build(const std::string& file, const char* firstSection) {
     if (!initWithColor({10, 10, 10, 127}, GameUtils::winSize.width, GameUtils::winSize.height)) return false;
     auto* swallow = eng::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    swallow->onTouchBegan = [this](eng::Touch*, eng::Event*) {
+        if (m_onTouch && !m_closing) m_onTouch();
+        return true;
+    };
     eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(swallow, this);
     m_file = file;
     m_tree = loadCentred(file);
     addChild(m_tree.node);
     m_panel = lookupNode(m_tree.node, "bg_img", file);
-    playOnce(m_tree.timeline, "in");
+    if (firstSection != nullptr && *firstSection != '\0') playOnce(m_tree.timeline, firstSection);
     return true;
 }
 

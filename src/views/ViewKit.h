@@ -196,8 +196,9 @@ private:
 // has started its buttons do nothing.
 class DimPopup : public eng::LayerColor {
 public:
-    // Builds it and adds it to parent at z 100. nullptr only when allocation fails.
-    static DimPopup* open(eng::Node* parent, const std::string& file);
+    // Builds it and adds it to parent at z 100, playing firstSection once ("" plays nothing).
+    // nullptr only when allocation fails.
+    static DimPopup* open(eng::Node* parent, const std::string& file, const char* firstSection = "in");
 
     [[nodiscard]] eng::Node* root() const { return m_tree.node; }
     [[nodiscard]] eng::Timeline* timeline() const { return m_tree.timeline; }
@@ -212,14 +213,17 @@ public:
     // "out" (with "close.mp3" when sound), then the popup removes itself and calls onGone.
     void close(bool sound, std::function<void()> onGone = {});
     [[nodiscard]] bool isClosing() const { return m_closing; }
+    // Called on each touch the popup swallows (a result popup closes on any touch).
+    void onTouch(std::function<void()> fn) { m_onTouch = std::move(fn); }
 
 private:
     DimPopup() = default;
-    bool build(const std::string& file);
+    bool build(const std::string& file, const char* firstSection);
 
     std::string m_file;
     StudioTree m_tree;
     eng::Node* m_panel = nullptr;
+    std::function<void()> m_onTouch;
     bool m_closing = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -159,7 +160,9 @@ void HallLuckyLayer::onDrawOne(int pool, const __L2E_DRAW_ONE& msg) {
 
 void HallLuckyLayer::onDrawTen(const __L2E_DRAW_TEN& msg) {
     if (msg.result == 2) {
-        openPurchase(kDrawTen - msg.specialTicket);  // the tickets missing for ten
+        // The tickets missing for ten (a record's count is never trusted to be in range).
+        openPurchase(static_cast<int>(std::clamp(static_cast<long long>(kDrawTen) - msg.specialTicket, 1LL,
+                                                 static_cast<long long>(kDrawTen))));
         return;
     }
     if (msg.result != 0) {
@@ -207,7 +210,9 @@ void HallLuckyLayer::openPurchase(int count) {
     if (m_buyPopup == nullptr) {
         m_buyPopup = views::DimPopup::open(this, "csb/lucky/luckybuy.csb");
         if (m_buyPopup == nullptr) return;
-        m_buyPopup->bindButton("buy_bg/plus_button", [this] { setPurchaseCount(m_buyCount + 1); });
+        m_buyPopup->bindButton("buy_bg/plus_button", [this] {
+            if (m_buyCount < INT_MAX) setPurchaseCount(m_buyCount + 1);  // the count has no cap of its own
+        });
         m_buyPopup->bindButton("buy_bg/reduce_button", [this] { setPurchaseCount(m_buyCount - 1); });
         m_buyPopup->bindButton("buy_button", [this] {
             views::playEffect("click.mp3");

@@ -6,10 +6,14 @@
 #include "engine/ui/LoadingBar.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
 constexpr int kLastPage = 3;
+
+// Page = level - 1, for any level a record may carry.
+int pageOf(int level) { return std::max(level, INT_MIN + 1) - 1; }
 
 void setTitle(eng::Node* button, const std::string& title) {
     if (auto* b = dynamic_cast<eng::ui::Button*>(button)) b->setTitleText(title);
@@ -51,7 +55,7 @@ bool HallVIPLayer::buildView() {
 
 void HallVIPLayer::setupView(const __L2E_SHOW_VIP* msg) {
     if (msg != nullptr) {
-        m_page = msg->vipId - 1;
+        m_page = pageOf(msg->vipId);
         eng::Node* icon = findIn(m_left, "icon");
         views::setNumber(findIn(icon, "level_text"), m_page);
         views::setImage(icon, GameUtils::format("ui/noble/noble%d.png", m_page));
@@ -110,12 +114,13 @@ void HallVIPLayer::showPrivileges(const std::string (&lines)[kVipTexts]) {
 
 void HallVIPLayer::leaf(int step) {
     views::playEffect("click.mp3");
-    m_page = std::clamp(m_page + step, 0, kLastPage);
+    // Kept within the four pages whatever page an answer left (in 64 bits: no overflow).
+    m_page = static_cast<int>(std::clamp(static_cast<long long>(m_page) + step, 0LL, static_cast<long long>(kLastPage)));
     views::sendValue(143, m_page + 1);
 }
 
 void HallVIPLayer::updateDetail(const __L2E_SHOW_VIP_DETAIL& msg) {
-    m_page = msg.level - 1;
+    m_page = pageOf(msg.level);
     if (msg.level <= 1) {
         views::setShown(m_rightButton, true);
         views::setShown(m_leftButton, false);

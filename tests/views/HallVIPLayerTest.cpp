@@ -6,6 +6,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "views/HallVIPLayer.h"
 
+#include <climits>
+
 namespace {
 
 using namespace viewtest;
@@ -183,6 +185,18 @@ TEST_F(HallVIPLayerTest, TheRechargeJumpRemovesTheScreenInsideItsOwnTap) {
     step();
     EXPECT_EQ(layer(), nullptr);
     EXPECT_EQ(countEffect("close.mp3"), closeSounds) << "no sound, no \"out\"";
+}
+
+TEST_F(HallVIPLayerTest, AnyLevelAnAnswerCarriesLeavesTheArrowsWithinTheirPages) {
+    HallVIPLayer* vip = open(vipRecord(1));
+    ASSERT_NE(vip, nullptr);
+    answer(detail(INT_MIN, 0));  // the level as asked, whatever was asked
+    EXPECT_FALSE(shown(any("bg_img/left_button")));
+    ASSERT_TRUE(tapPath("bg_img/right_button"));
+    EXPECT_EQ(lastSent(143)->word(1), 1);
+    answer(detail(INT_MAX, 0));
+    tapPath("bg_img/left_button");
+    EXPECT_EQ(lastSent(143)->word(1), 4) << "the last page, level 4";
 }
 
 TEST_F(HallVIPLayerTest, TheTakeButtonOfATakenDayIsDimmedFromTheStart) {

@@ -1,16 +1,14 @@
 // The shop family of hall screens: the daily campaign panel filled with the most activity
 // missions its record holds, and the shop with a tab of ten items, each cold (layouts, armatures
 // and pictures to load) and cached; and one hall frame with the lucky draw and a ten-result popup.
+#include "ViewsBenchSupport.h"
 #include "app/AppDelegate.h"
 #include "core/ClientLogic.h"
 #include "core/GameUtils.h"
 #include "core/L2EProtocol.h"
 #include "core/Singleton.h"
 #include "core/UIManager.h"
-#include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
-#include "engine/studio/LayoutData.h"
-#include "engine/testing/EngineSandbox.h"
 #include "engine/ui/ListView.h"
 #include "views/CampaignPanel.h"
 #include "views/HallScene.h"
@@ -69,28 +67,15 @@ __L2E_SHOW_HALL_SHOP tenItems() {
     return r;
 }
 
-struct Bench {
+// The shared bench, with the router's screens registered: records reach the screens' events.
+struct Bench : viewbench::Bench {
     Bench() {
-        sandbox = std::make_unique<eng::EngineSandbox>();
-        GameUtils::winSize = {960.f, 640.f};
-        views::setRequestObserver([](const void*, std::size_t) { return true; });
-        AppDelegate::registerScenes();  // the router hands records to the screens' events
+        AppDelegate::registerScenes();
         sandbox->scene();
         sandbox->step();  // the scene is on the stage: layers added to it listen at once
     }
-    ~Bench() {
-        views::setRequestObserver({});
-        UIManager::clearSceneFactories();
-        sandbox.reset();
-    }
-    std::unique_ptr<eng::EngineSandbox> sandbox;
+    ~Bench() { UIManager::clearSceneFactories(); }
 };
-
-void dropCaches() {
-    eng::LayoutCache::getInstance().clear();
-    eng::ArmatureDataManager::getInstance().clear();
-    eng::Director::getInstance().purgeCachedData();
-}
 
 // Opens the layer on the record, then hands the second record to the router (the panel's page).
 template <class Open>
@@ -99,7 +84,7 @@ void measure(benchmark::State& state, bool cold, Open open) {
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
-            dropCaches();
+            viewbench::dropCaches();
             state.ResumeTiming();
         }
         eng::Node* layer = open(bench.sandbox->scene());
@@ -121,13 +106,6 @@ eng::Node* openCampaign(eng::Node* scene) {
     return panel;
 }
 
-eng::Node* openShop(eng::Node*) {
-    static const __L2E_SHOW_HALL_SHOP record = tenItems();
-    HallShopLayer* shop = HallShopLayer::create();
-    shop->setupView(&record);
-    return shop;
-}
-
 void BM_CampaignActivityCold(benchmark::State& state) {
     measure(state, true, openCampaign);
     // The figure counts only when the page was filled.
@@ -138,8 +116,8 @@ void BM_CampaignActivityCold(benchmark::State& state) {
         state.SkipWithError("the activity page was not filled");
 }
 void BM_CampaignActivityCached(benchmark::State& state) { measure(state, false, openCampaign); }
-void BM_ShopTenItemsCold(benchmark::State& state) { measure(state, true, openShop); }
-void BM_ShopTenItemsCached(benchmark::State& state) { measure(state, false, openShop); }
+void BM_ShopTenItemsCold(benchmark::State& state) { viewbench::openLayer<HallShopLayer>(state, tenItems(), true); }
+void BM_ShopTenItemsCached(benchmark::State& state) { viewbench::openLayer<HallShopLayer>(state, tenItems(), false); }
 
 void BM_HallFrameWithLuckyAndTenResults(benchmark::State& state) {
     Bench bench;

@@ -60,13 +60,7 @@ protected:
         settle();
     }
     CampaignLayer* panel() {
-        const std::function<CampaignLayer*(eng::Node*)> walk = [&](eng::Node* n) -> CampaignLayer* {
-            if (auto* t = dynamic_cast<CampaignLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (CampaignLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
+        return findLayer<CampaignLayer>();
     }
     eng::Node* at(const std::string& path) {
         CampaignLayer* p = panel();
@@ -79,12 +73,6 @@ protected:
         return tags;
     }
     eng::Node* row(const std::string& list, int tag) { return at(list + "/#" + std::to_string(tag)); }
-    int toasts() {
-        int n = 0;
-        eng::Director::getInstance().getRunningScene()->visitInDrawOrder(
-            [&n](eng::Node* node) { n += node->getName() == "tips" ? 1 : 0; }, true);
-        return n;
-    }
 };
 
 TEST_F(CampaignPanelTest, EachAnswerShowsItsPageAndDisablesItsTab) {
@@ -164,7 +152,7 @@ TEST_F(CampaignPanelTest, ActivityRowsComeWaitingFirstThenInProgressThenTaken) {
     __L2E_UPDATE_CAMPAIGN_MISSION_BOUND refused;
     refused.result = 2;
     answer(refused);
-    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(toastCount(), 1);
     EXPECT_TRUE(enabled(row(list, 3)->getChildByName("take_bound_button")));
     __L2E_UPDATE_CAMPAIGN_MISSION_BOUND taken;
     taken.missionId = 3;
@@ -257,7 +245,7 @@ TEST_F(CampaignPanelTest, AJumpRemovesThePanelInsideItsTapAndALockedOneKeepsIt) 
     ASSERT_TRUE(tapPath("bg_img/everyday_mission_img/active_mission_list/#1/jump_button"));
     step();
     EXPECT_NE(panel(), nullptr);
-    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(toastCount(), 1);
 
     answer(activity({0, 0}));
     onRequest(132, [this](const Sent&) {

@@ -31,13 +31,7 @@ protected:
         return lucky();
     }
     HallLuckyLayer* lucky() {
-        const std::function<HallLuckyLayer*(eng::Node*)> walk = [&](eng::Node* n) -> HallLuckyLayer* {
-            if (auto* t = dynamic_cast<HallLuckyLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (HallLuckyLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
+        return findLayer<HallLuckyLayer>();
     }
     eng::Node* at(const std::string& path) {
         HallLuckyLayer* l = lucky();
@@ -59,12 +53,6 @@ protected:
             for (eng::Node* c : l->getChildren())
                 if (auto* p = dynamic_cast<views::DimPopup*>(c)) last = p;
         return last;
-    }
-    int toasts() {
-        int n = 0;
-        eng::Director::getInstance().getRunningScene()->visitInDrawOrder(
-            [&n](eng::Node* node) { n += node->getName() == "tips" ? 1 : 0; }, true);
-        return n;
     }
 };
 
@@ -129,7 +117,7 @@ TEST_F(HallLuckyLayerTest, RefusalsToastOrOfferTheMissingTickets) {
     __L2E_DRAW_ONE noTicket;
     noTicket.result = 3;
     answer(noTicket);
-    EXPECT_EQ(toasts(), 1) << "a normal draw without tickets toasts";
+    EXPECT_EQ(toastCount(), 1) << "a normal draw without tickets toasts";
     EXPECT_EQ(lucky()->purchasePopup(), nullptr);
 
     noTicket.id = 139;

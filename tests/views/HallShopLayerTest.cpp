@@ -33,13 +33,7 @@ protected:
         clearSent();
     }
     HallShopLayer* shop() {
-        const std::function<HallShopLayer*(eng::Node*)> walk = [&](eng::Node* n) -> HallShopLayer* {
-            if (auto* t = dynamic_cast<HallShopLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (HallShopLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
+        return findLayer<HallShopLayer>();
     }
     eng::ui::ListView* list() {
         HallShopLayer* s = shop();
@@ -50,12 +44,6 @@ protected:
         if (l == nullptr || item >= static_cast<int>(l->getItems().size())) return "<no item>";
         auto* t = l->getItems()[static_cast<std::size_t>(item)]->getChildByPath<eng::ui::Text>(path);
         return t != nullptr ? t->getString() : "<no text " + path + ">";
-    }
-    int toasts() {
-        int n = 0;
-        eng::Director::getInstance().getRunningScene()->visitInDrawOrder(
-            [&n](eng::Node* node) { n += node->getName() == "tips" ? 1 : 0; }, true);
-        return n;
     }
 };
 
@@ -113,7 +101,7 @@ TEST_F(HallShopLayerTest, ARefusalIsToastedOnceAndLeavesTheListAsItWas) {
     refused.result = 2;
     answer(refused);
     step();
-    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(toastCount(), 1);
     EXPECT_EQ(list()->getItems().front(), first);
     settle(400);
 
@@ -126,7 +114,7 @@ TEST_F(HallShopLayerTest, ARefusalIsToastedOnceAndLeavesTheListAsItWas) {
     onRequest(140, [&](const Sent&) { answer(refused); });
     ASSERT_TRUE(tapPath("package_detail/bg_img/ok_button"));
     settle();
-    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(toastCount(), 1);
 }
 
 }  // namespace

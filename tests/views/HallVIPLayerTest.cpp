@@ -46,13 +46,7 @@ protected:
         return layer();
     }
     HallVIPLayer* layer() {
-        const std::function<HallVIPLayer*(eng::Node*)> walk = [&](eng::Node* n) -> HallVIPLayer* {
-            if (auto* t = dynamic_cast<HallVIPLayer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (HallVIPLayer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
+        return findLayer<HallVIPLayer>();
     }
     eng::Node* any(const std::string& path) {
         HallVIPLayer* l = layer();

@@ -55,18 +55,8 @@ protected:
         clearSent();
     }
     template <class Layer>
-    Layer* find() {
-        const std::function<Layer*(eng::Node*)> walk = [&](eng::Node* n) -> Layer* {
-            if (auto* t = dynamic_cast<Layer*>(n)) return t;
-            for (eng::Node* c : n->getChildren())
-                if (Layer* t = walk(c)) return t;
-            return nullptr;
-        };
-        return walk(eng::Director::getInstance().getRunningScene());
-    }
-    template <class Layer>
     eng::Node* in(const std::string& path) {
-        Layer* l = find<Layer>();
+        Layer* l = findLayer<Layer>();
         return l != nullptr && l->root() != nullptr ? l->root()->getChildByPath(path) : nullptr;
     }
     template <class Layer>
@@ -80,12 +70,6 @@ protected:
             out.emplace_back(icon != nullptr ? icon->getTexturePath() : "?", count != nullptr ? count->getString() : "?");
         }
         return out;
-    }
-    int toasts() {
-        int n = 0;
-        eng::Director::getInstance().getRunningScene()->visitInDrawOrder(
-            [&n](eng::Node* node) { n += node->getName() == "tips" ? 1 : 0; }, true);
-        return n;
     }
     std::string title(eng::Node* n) {
         auto* b = dynamic_cast<eng::ui::Button*>(n);
@@ -101,7 +85,7 @@ TEST_F(PackageLayersTest, TheDetailListsTheContentsInOrderAndNeverPastTheRecord)
     EXPECT_EQ(five[0], (std::pair<std::string, std::string>{"ui/common/item1.png", "10"}));
     EXPECT_EQ(five[4], (std::pair<std::string, std::string>{"ui/common/item5.png", "50"}));
     EXPECT_EQ(textAt("bg_img/price_bg/price_text"), "12.9");
-    find<PackageDetailLayer>()->removeFromParent();
+    findLayer<PackageDetailLayer>()->removeFromParent();
     step();
 
     auto overfull = packageRecord(kPackageContents);
@@ -121,7 +105,7 @@ TEST_F(PackageLayersTest, TheDetailBuysOnceAndClosesAsItBuys) {
     const std::vector<int> ids = sentIds();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 140), 1);
     EXPECT_EQ(lastSent(140)->word(1), 12);
-    EXPECT_EQ(find<PackageDetailLayer>(), nullptr);
+    EXPECT_EQ(findLayer<PackageDetailLayer>(), nullptr);
     EXPECT_FALSE(PackageDetailLayer::showsPurchaseResult());
 }
 
@@ -137,8 +121,8 @@ TEST_F(PackageLayersTest, ARefusalFromTheDetailIsToastedOnceWhateverLiesUnderIt)
     settle();
     ASSERT_TRUE(tapPath("bg_img/ok_button"));
     settle();
-    EXPECT_EQ(find<PackageDetailLayer>(), nullptr);
-    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(findLayer<PackageDetailLayer>(), nullptr);
+    EXPECT_EQ(toastCount(), 1);
     settle(400);  // the toast fades
 
     // Over the novice offer, which would toast the same refusal.
@@ -146,11 +130,11 @@ TEST_F(PackageLayersTest, ARefusalFromTheDetailIsToastedOnceWhateverLiesUnderIt)
     settle();
     answer(packageRecord(1));
     settle();
-    const int before = toasts();
+    const int before = toastCount();
     ASSERT_TRUE(tapPath("package_detail/bg_img/ok_button"));
     settle();
-    EXPECT_EQ(toasts() - before, 1);
-    ASSERT_NE(find<HallNoviceLayer>(), nullptr);
+    EXPECT_EQ(toastCount() - before, 1);
+    ASSERT_NE(findLayer<HallNoviceLayer>(), nullptr);
     EXPECT_TRUE(enabled(in<HallNoviceLayer>("bg_img/ok_button")));
 }
 
@@ -162,7 +146,7 @@ TEST_F(PackageLayersTest, TheNoviceOfferTurnsIntoTheBoughtLook) {
     EXPECT_EQ(title(in<HallNoviceLayer>("bg_img/ok_button")), views::text("novice_complete"));
     EXPECT_FALSE(enabled(in<HallNoviceLayer>("bg_img/ok_button")));
     EXPECT_FALSE(shown(in<HallNoviceLayer>("bg_img/price_text")));
-    find<HallNoviceLayer>()->removeFromParent();
+    findLayer<HallNoviceLayer>()->removeFromParent();
     step();
 
     answer(packageRecord(1, 54));
@@ -175,7 +159,7 @@ TEST_F(PackageLayersTest, TheNoviceOfferTurnsIntoTheBoughtLook) {
     });
     ASSERT_TRUE(tapPath("bg_img/ok_button"));
     step();
-    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(toastCount(), 1);
     EXPECT_TRUE(enabled(in<HallNoviceLayer>("bg_img/ok_button"))) << "a refusal keeps the offer";
     onRequest(140, [this](const Sent&) {
         __L2E_SHOW_PACKAGE_RESULT r;
@@ -184,7 +168,7 @@ TEST_F(PackageLayersTest, TheNoviceOfferTurnsIntoTheBoughtLook) {
     });
     ASSERT_TRUE(tapPath("bg_img/ok_button"));
     step();
-    ASSERT_NE(find<HallNoviceLayer>(), nullptr) << "the offer stays open";
+    ASSERT_NE(findLayer<HallNoviceLayer>(), nullptr) << "the offer stays open";
     EXPECT_FALSE(enabled(in<HallNoviceLayer>("bg_img/ok_button")));
     EXPECT_FALSE(shown(in<HallNoviceLayer>("bg_img/price_img")));
 }

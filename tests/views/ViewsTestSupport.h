@@ -117,6 +117,13 @@ protected:
         return nullptr;
     }
     void clearSent() { m_sent.clear(); }
+    // Toasts ("tips") in the running scene, fading ones included.
+    int toastCount() {
+        int n = 0;
+        if (eng::Scene* scene = eng::Director::getInstance().getRunningScene())
+            scene->visitInDrawOrder([&n](eng::Node* node) { n += node->getName() == "tips" ? 1 : 0; }, true);
+        return n;
+    }
     // The requests one tap on the path sends (the tap, then one more frame).
     std::vector<int> tapSends(const std::string& path) {
         clearSent();

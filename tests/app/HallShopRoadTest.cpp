@@ -37,15 +37,8 @@ protected:
 }  // namespace
 
 TEST_F(HallShopRoadTest, TheScriptVisitsEveryShopScreenAndComesBack) {
-    {
-        GameRun run(m_saveDir);
-        ASSERT_TRUE(run.stepUntil(GAME_STATE_LOGIN, 130));
-        run.step(90);
-        run.tap();
-        ASSERT_TRUE(run.stepUntil(GAME_STATE_HALL, 600));
-        for (int f = 1; f <= kHallFunctionCount; ++f) Singleton<Account>::instance()->unlock(f);
-        run.step(2);  // the queued save is written at the frame's end
-    }
+    prepareOpenSave(m_saveDir);
+    if (HasFatalFailure()) return;
     const std::string luckyBefore = saved("lucky_info.json");
     eng::EngineSandbox::resetEngine();
     std::vector<std::string> log;

@@ -25,6 +25,8 @@ protected:
         }
         m_run = std::make_unique<apptest::GameRun>(m_saveDir);
         ASSERT_TRUE(reachHall(*m_run));
+        // A ready sign-in opens the daily campaign panel with the hall: the tests start without it.
+        if (node("everyday/bg_img/close_button") != nullptr) tap("everyday/bg_img/close_button");
         views::setRequestObserver([this](const void* record, std::size_t size) {
             const auto* words = static_cast<const std::int32_t*>(record);
             m_sent.emplace_back(words, words + size / sizeof(std::int32_t));

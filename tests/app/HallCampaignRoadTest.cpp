@@ -24,7 +24,7 @@ protected:
         options.frames = 1200;
         options.scriptPath = std::string(build_settings::kResDir) + "/scripts/hall_campaign.txt";
         options.saveDir = m_saveDir.string();
-        options.deviceId = "hall-campaign-test";
+        options.deviceId = "test-device";  // the device of the prepared save, so its files decode
         eng::HeadlessHost host(options);
         ASSERT_TRUE(host.setUp()) << host.error();
         eng::Clock::setVirtual(startTime);  // the host starts at the real time

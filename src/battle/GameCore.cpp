@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <string>
 
@@ -535,7 +536,9 @@ void GameCore::fightStar(__E2L_FIGHT_STAR msg) {
     Campaign* campaign = Singleton<Campaign>::instance();
     const __STAGE_CONFIG stage = lookup(chapter->stageConfigMap, m_stageId);
     // The abyss and tower victory screens send 0 for every value.
-    const int hpPer = msg.heroMaxHp == 0 ? 0 : static_cast<int>(msg.heroHp * 100.0 / msg.heroMaxHp);
+    // In double and held to an int's range: a record with hp far above its maximum is no crash.
+    const double per = msg.heroMaxHp == 0 ? 0.0 : msg.heroHp * 100.0 / msg.heroMaxHp;
+    const int hpPer = static_cast<int>(std::clamp(per, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
     const int bottlesUsed = m_useBottleCount - 1;
 
     Singleton<VIT>::instance()->useVIT(stage.cost_VIT);  // short VIT: the charge is refused, the win stands

@@ -44,44 +44,18 @@ TEST_F(HallArmsTowerArenaProvingRoadTest, TheScriptVisitsEachScreenAndEndsInTheA
         ASSERT_EQ(tower->resetTower(), 0);
         run.step(2);  // the queued save is written at the frame's end
     }
-    eng::EngineSandbox::resetEngine();
+    ScriptRun run;
     srand48(22);
-    std::vector<std::string> log;
-    eng::setLogSink([&log](const std::string& line) { log.push_back(line); });
-    std::vector<std::pair<int, int>> requests;
-    views::setRequestObserver([&](const void* record, std::size_t size) {
-        const auto* words = static_cast<const std::int32_t*>(record);
-        requests.emplace_back(words[0], size >= 2 * sizeof(std::int32_t) ? words[1] : 0);
-        return false;  // on to the rules
-    });
-
-    eng::HostOptions options;
-    options.headless = true;
-    options.frames = 3600;
-    options.scriptPath = std::string(build_settings::kResDir) + "/scripts/hall_arms_tower_arena_proving.txt";
-    options.saveDir = m_saveDir.string();
-    options.deviceId = "test-device";  // the first run's: its save stays readable
-    eng::HeadlessHost host(options);
-    ASSERT_TRUE(host.setUp()) << host.error();
-    eng::Clock::setVirtual(eng::EngineSandbox::kStartTime + 60.0);
-    AppDelegate app;
-    ASSERT_TRUE(host.launch(&app));
-    while (state() != GAME_STATE_BATTLE && host.runFrame()) {
-    }
+    playScript(run, m_saveDir, "hall_arms_tower_arena_proving.txt", 3600, [] { return state() == GAME_STATE_BATTLE; });
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(state(), GAME_STATE_BATTLE);
-    for (const std::string& line : log) EXPECT_EQ(line.find("no visible node"), std::string::npos) << line;
-    const auto sentPair = [&](int id, int word) {
-        return std::find(requests.begin(), requests.end(), std::make_pair(id, word)) != requests.end();
-    };
-    EXPECT_TRUE(sentPair(106, 9)) << "the arms opened";
-    EXPECT_TRUE(sentPair(106, 14)) << "the tower opened";
-    EXPECT_TRUE(sentPair(106, 15)) << "the proving ground opened";
-    EXPECT_TRUE(sentPair(106, 16)) << "the arena opened";
-    const auto sentId = [&](int id) {
-        return std::any_of(requests.begin(), requests.end(), [id](const auto& r) { return r.first == id; });
-    };
-    EXPECT_TRUE(sentId(75)) << "a proving run";
-    EXPECT_TRUE(sentId(96)) << "the arena start";
-    EXPECT_TRUE(sentId(99)) << "the fight asked for after the matching";
+    for (const std::string& line : run.log) EXPECT_EQ(line.find("no visible node"), std::string::npos) << line;
+    EXPECT_TRUE(run.sentWith(106, 9)) << "the arms opened";
+    EXPECT_TRUE(run.sentWith(106, 14)) << "the tower opened";
+    EXPECT_TRUE(run.sentWith(106, 15)) << "the proving ground opened";
+    EXPECT_TRUE(run.sentWith(106, 16)) << "the arena opened";
+    EXPECT_TRUE(run.sent(75)) << "a proving run";
+    EXPECT_TRUE(run.sent(96)) << "the arena start";
+    EXPECT_TRUE(run.sent(99)) << "the fight asked for after the matching";
 }

@@ -47,37 +47,14 @@ TEST_F(HallHeroCastlePetSwordRoadTest, TheScriptVisitsEachScreenAndChangesItsSav
     });
     if (HasFatalFailure()) return;
     const std::map<std::string, std::string> before = saves();
-    eng::EngineSandbox::resetEngine();
-    std::vector<std::string> log;
-    eng::setLogSink([&log](const std::string& line) { log.push_back(line); });
-    std::vector<std::pair<int, int>> requests;
-    views::setRequestObserver([&](const void* record, std::size_t size) {
-        const auto* words = static_cast<const std::int32_t*>(record);
-        requests.emplace_back(words[0], size >= 2 * sizeof(std::int32_t) ? words[1] : 0);
-        return false;  // on to the rules
-    });
-    {
-        eng::HostOptions options;
-        options.headless = true;
-        options.frames = 2400;
-        options.scriptPath = std::string(build_settings::kResDir) + "/scripts/hall_hero_castle_pet_sword.txt";
-        options.saveDir = m_saveDir.string();
-        options.deviceId = "test-device";  // the key the prepared saves were written with
-        eng::HeadlessHost host(options);
-        ASSERT_TRUE(host.setUp()) << host.error();
-        eng::Clock::setVirtual(eng::EngineSandbox::kStartTime + 60.0);
-        AppDelegate app;
-        ASSERT_TRUE(host.launch(&app));
-        while (host.runFrame()) {
-        }
-    }
-    for (const std::string& line : log) EXPECT_EQ(line.find("no visible node"), std::string::npos) << line;
+    ScriptRun run;
+    playScript(run, m_saveDir, "hall_hero_castle_pet_sword.txt", 2400);
+    if (HasFatalFailure()) return;
+    for (const std::string& line : run.log) EXPECT_EQ(line.find("no visible node"), std::string::npos) << line;
     for (const int layer : {6, 7, 18, 8, 12, 11}) {
-        EXPECT_NE(std::find(requests.begin(), requests.end(), std::make_pair(106, layer)), requests.end())
-            << "layer " << layer << " opened";
+        EXPECT_TRUE(run.sentWith(106, layer)) << "layer " << layer << " opened";
     }
-    EXPECT_NE(std::find(requests.begin(), requests.end(), std::make_pair(56, 2)), requests.end())
-        << "pet 2 to the fight";
+    EXPECT_TRUE(run.sentWith(56, 2)) << "pet 2 to the fight";
     const std::map<std::string, std::string> after = saves();
     for (const char* file : {"pets.json", "pet_info.json", "holy_swords.json", "account.json"}) {
         ASSERT_TRUE(after.count(file)) << file;

@@ -2,18 +2,24 @@
 // One launch of the game for the application tests: a fresh engine and game state (EngineSandbox)
 // whose save files go to a directory that outlives the run, the application object launched,
 // and a copy of the L2E ids and loading progress the logic sent.
+#include "BuildSettings.h"
 #include "app/AppDelegate.h"
 #include "core/ClientLogic.h"
 #include "core/L2EProtocol.h"
 #include "core/Singleton.h"
 #include "data/Account.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/HeadlessHost.h"
 #include "engine/platform/PlatformBridge.h"
 #include "engine/testing/EngineSandbox.h"
 #include "engine/testing/TempDir.h"
+#include "views/ViewKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -108,6 +114,48 @@ inline void prepareOpenSave(const fs::path& saveDir, const std::function<void()>
     for (int f = 1; f <= kHallFunctionCount; ++f) Singleton<Account>::instance()->unlock(f);
     if (prepare) prepare();
     run.step(2);  // the queued saves are written at the frame's end
+}
+
+// What a script run saw: its log lines and every view request as (id, first value).
+struct ScriptRun {
+    std::vector<std::string> log;
+    std::vector<std::pair<int, int>> requests;
+
+    [[nodiscard]] bool sent(int id) const {
+        return std::any_of(requests.begin(), requests.end(), [id](const auto& r) { return r.first == id; });
+    }
+    [[nodiscard]] bool sentWith(int id, int value) const {
+        return std::find(requests.begin(), requests.end(), std::make_pair(id, value)) != requests.end();
+    }
+};
+
+// Plays res/scripts/<script> with the headless host on a prepared save (its device,
+// "test-device", so the files decode), a minute after the sandbox's start time, until the script
+// ends, `frames` frames pass or `until` holds. The requests go on to the rules; the log sink and
+// the request observer stay on `run` until the test's tear-down clears them.
+inline void playScript(ScriptRun& run, const fs::path& saveDir, const std::string& script, int frames,
+                       const std::function<bool()>& until = {}) {
+    eng::EngineSandbox::resetEngine();
+    eng::setLogSink([&run](const std::string& line) { run.log.push_back(line); });
+    views::setRequestObserver([&run](const void* record, std::size_t size) {
+        const auto* words = static_cast<const std::int32_t*>(record);
+        run.requests.emplace_back(words[0], size >= 2 * sizeof(std::int32_t) ? words[1] : 0);
+        return false;  // on to the rules
+    });
+    eng::HostOptions options;
+    options.headless = true;
+    options.frames = frames;
+    options.scriptPath = std::string(build_settings::kResDir) + "/scripts/" + script;
+    options.saveDir = saveDir.string();
+    options.deviceId = "test-device";
+    eng::HeadlessHost host(options);
+    ASSERT_TRUE(host.setUp()) << host.error();
+    eng::Clock::setVirtual(eng::EngineSandbox::kStartTime + 60.0);
+    AppDelegate app;
+    ASSERT_TRUE(host.launch(&app));
+    while (!(until && until()) && host.runFrame()) {
+    }
+    eng::flushPendingWrites();
 }
 
 // A save directory that outlives the runs of one test, and a fixed time zone for the calendar.

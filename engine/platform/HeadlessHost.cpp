@@ -27,7 +27,7 @@ std::string defaultSaveDir() {
 
 std::string hostUsage() {
     return "usage: varno [--window | --headless] [--frames N] [--script FILE] [--res DIR] [--save-dir DIR]\n"
-           "             [--device-id TEXT] [--offline] [--shots-dir DIR]";
+           "             [--device-id TEXT] [--offline] [--shots-dir DIR] [--seed N] [--clock SECONDS]";
 }
 
 HostOptionsResult parseHostOptions(int argc, const char* const* argv) {
@@ -66,6 +66,27 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
                 break;
             }
             r.options.frames = n;
+        } else if (a == "--seed") {
+            std::string v;
+            if (!value(i, a, v)) break;
+            long n = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size()) {
+                r.error = "option --seed needs a whole number, not \"" + v + "\"";
+                break;
+            }
+            r.options.seed = n;
+        } else if (a == "--clock") {
+            std::string v;
+            if (!value(i, a, v)) break;
+            double t = 0.0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), t);
+            if (ec != std::errc() || p != v.data() + v.size() || !(t >= 0.0 && t <= kLatestClock)) {
+                r.error = "option --clock needs seconds since 1970 from 0 to " +
+                          std::to_string(static_cast<long long>(kLatestClock)) + ", not \"" + v + "\"";
+                break;
+            }
+            r.options.clock = t;
         } else if (a == "--script") {
             if (!value(i, a, r.options.scriptPath)) break;
         } else if (a == "--res") {
@@ -126,8 +147,9 @@ bool HeadlessHost::setUp() {
     m_hasScript = !script.empty();
     m_runner.setScript(std::move(script));
     m_runner.setShotsDir(m_options.shotsDir);
-    // Virtual time from now on: the game sees the real start time, then exactly one frame per frame.
-    Clock::setVirtual(Clock::now());
+    // Virtual time from now on: the game sees the start time (--clock, else the real time), then
+    // exactly one frame per frame.
+    Clock::setVirtual(m_options.clock ? *m_options.clock : Clock::now());
     auto& director = Director::getInstance();
     director.setFrameTime(static_cast<float>(kFrameTime));
     director.setInputHook([this] { executeCommands(); });
@@ -137,6 +159,7 @@ bool HeadlessHost::setUp() {
 bool HeadlessHost::launch(Application* app) {
     m_app = app;
     auto& director = Director::getInstance();
+    if (m_options.seed) srand48(*m_options.seed);
     if (app) {
         app->setupContextAttrs();
         if (!app->onLaunched()) {

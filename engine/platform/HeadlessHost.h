@@ -1,7 +1,9 @@
 #pragma once
 // The headless program: parses the options, sets up the engine (resource root, writable
-// directory, platform bridge, virtual clock at the real time), launches the application and runs
-// frames of 1/60 s as fast as the machine allows, feeding the input script between frames.
+// directory, platform bridge, virtual clock at the real time or at --clock), seeds srand48 with
+// --seed, launches the application and runs frames of 1/60 s as fast as the machine allows,
+// feeding the input script between frames. With both --seed and --clock a run repeats exactly:
+// the game's own reseeds read the clock.
 //
 // Script timing: commands are read at the input step of a frame (after the scene swap), so a tap
 // finds the nodes of the scene that is running then. Each input command (tap, touch, key; also a
@@ -31,6 +33,8 @@ struct HostOptions {
     std::string deviceId;                 // --device-id TEXT
     bool offline = false;                 // --offline
     std::string shotsDir;                 // --shots-dir DIR
+    std::optional<long> seed;             // --seed N: srand48(N) before the launch
+    std::optional<double> clock;          // --clock SECONDS: the virtual clock's start (Unix time)
 };
 
 struct HostOptionsResult {
@@ -41,7 +45,9 @@ struct HostOptionsResult {
 };
 
 // Parses argv (argv[0] skipped). Unknown options and missing or bad values are errors, and so is
-// asking for both --window and --headless.
+// asking for both --window and --headless. --clock takes a time from 0 to kLatestClock (the end of
+// year 9999), so the calendar code can always convert it.
+inline constexpr double kLatestClock = 253402300799.0;
 [[nodiscard]] HostOptionsResult parseHostOptions(int argc, const char* const* argv);
 [[nodiscard]] HostOptionsResult parseHostOptions(const std::vector<std::string>& args);
 [[nodiscard]] std::string hostUsage();

@@ -35,6 +35,10 @@ WindowHost::~WindowHost() {
 }
 
 bool WindowHost::setUp() {
+    if (m_options.clock) {
+        m_error = "option --clock needs the headless run (--headless): the window plays on the real clock";
+        return false;
+    }
     std::vector<ScriptCommand> script;
     if (!setUpHostEngine(m_options, script, m_error)) return false;
     m_hasScript = !script.empty();
@@ -86,6 +90,7 @@ bool WindowHost::launch(Application* app) {
     m_app = app;
     auto& director = Director::getInstance();
     GLView::setDefaultFrameSize(m_design);
+    if (m_options.seed) srand48(*m_options.seed);
     if (app) {
         app->setupContextAttrs();
         if (!app->onLaunched()) {

@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -27,16 +28,38 @@ TEST(HostOptions, ParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(r.options.saveDir, "/s");
     EXPECT_EQ(r.options.deviceId, "abc");
     EXPECT_TRUE(r.options.offline);
+    EXPECT_FALSE(r.options.seed);
+    EXPECT_FALSE(r.options.clock);
 
+    auto fixed = parseHostOptions({"--seed", "-7", "--clock", "1767225600.5"});
+    ASSERT_TRUE(fixed.ok()) << fixed.error;
+    EXPECT_EQ(fixed.options.seed, -7L);
+    EXPECT_EQ(fixed.options.clock, 1767225600.5);
+    EXPECT_TRUE(parseHostOptions({"--clock", "0"}).ok());
+    EXPECT_TRUE(parseHostOptions({"--clock", "253402300799"}).ok());
+    EXPECT_FALSE(parseHostOptions({"--clock", "253402300800"}).ok());
+
+    auto kClockError = [](const std::string& v) {
+        return "option --clock needs seconds since 1970 from 0 to 253402300799, not \"" + v + "\"";
+    };
     struct Bad {
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     };
     for (const Bad& b : std::vector<Bad>{{{"--frames"}, "option --frames needs a value"},
                                          {{"--frames", "-3"}, "option --frames needs a whole number, not \"-3\""},
                                          {{"--frames", "10x"}, "option --frames needs a whole number, not \"10x\""},
                                          {{"--fast"}, "unknown option \"--fast\""},
-                                         {{"--res", ""}, "option --res needs a value"}}) {
+                                         {{"--res", ""}, "option --res needs a value"},
+                                         {{"--seed"}, "option --seed needs a value"},
+                                         {{"--seed", "7.5"}, "option --seed needs a whole number, not \"7.5\""},
+                                         {{"--seed", "99999999999999999999"},
+                                          "option --seed needs a whole number, not \"99999999999999999999\""},
+                                         {{"--clock", "-1"}, kClockError("-1")},
+                                         {{"--clock", "noon"}, kClockError("noon")},
+                                         {{"--clock", "1e300"}, kClockError("1e300")},
+                                         {{"--clock", "nan"}, kClockError("nan")},
+                                         {{"--clock", "1767225600s"}, kClockError("1767225600s")}}) {
         auto bad = parseHostOptions(b.args);
         EXPECT_EQ(bad.error, b.error);
     }
@@ -220,6 +243,63 @@ TEST_F(HeadlessHostTest, BackgroundStopsFramesAndForegroundResumes) {
     EXPECT_EQ(Director::getInstance().getFrameCount(), frames + 1);
     EXPECT_EQ(app.journal, (std::vector<std::string>{"launched", "background", "foreground"}));
     EXPECT_EQ(Director::getInstance().getGLView()->getViewName(), "Varno");  // the app's own view is kept
+}
+
+// Draws at the launch and at every frame; at frame 3 it reseeds from the clock in whole seconds,
+// as the game's loading scene does.
+class DrawApp : public Application {
+public:
+    std::int64_t launchTime = 0;
+    std::vector<long> draws;
+    bool onLaunched() override {
+        launchTime = Clock::nowSeconds();
+        draws.push_back(lrand48());
+        auto& d = Director::getInstance();
+        d.runWithScene(Scene::create());
+        d.setFrameStep(FramePhase::Late, "draw", [this](float) {
+            if (Director::getInstance().getFrameCount() == 3) srand48(static_cast<long>(Clock::nowSeconds()));
+            draws.push_back(lrand48());
+        });
+        return true;
+    }
+};
+
+TEST_F(HeadlessHostTest, SeedAndClockMakeRunsRepeat) {
+    constexpr double kNewYear = 1767225600.0;
+    struct Run {
+        std::int64_t launchTime = 0;
+        std::vector<long> draws;
+    };
+    auto play = [this](long seed, double clock) {
+        EngineSandbox::resetEngine();
+        srand48(12345);  // what came before the run must not matter
+        HostOptions o = options();
+        o.frames = 6;
+        o.seed = seed;
+        o.clock = clock;
+        HeadlessHost host(o);
+        EXPECT_TRUE(host.setUp()) << host.error();
+        DrawApp app;
+        EXPECT_EQ(host.run(&app), 0);
+        return Run{app.launchTime, app.draws};
+    };
+    const Run first = play(7, kNewYear);
+    ASSERT_EQ(first.draws.size(), 7u);
+    EXPECT_EQ(first.launchTime, static_cast<std::int64_t>(kNewYear));
+    const Run again = play(7, kNewYear);
+    EXPECT_EQ(again.launchTime, first.launchTime);
+    EXPECT_EQ(again.draws, first.draws);
+
+    // The seed decides the draws before the reseed, the clock those after it.
+    const Run otherSeed = play(8, kNewYear);
+    EXPECT_NE(otherSeed.draws[0], first.draws[0]);
+    EXPECT_EQ(std::vector<long>(otherSeed.draws.begin() + 3, otherSeed.draws.end()),
+              std::vector<long>(first.draws.begin() + 3, first.draws.end()));
+    const Run otherClock = play(7, kNewYear + 100.0);
+    EXPECT_EQ(otherClock.launchTime, first.launchTime + 100);
+    EXPECT_EQ(std::vector<long>(otherClock.draws.begin(), otherClock.draws.begin() + 3),
+              std::vector<long>(first.draws.begin(), first.draws.begin() + 3));
+    EXPECT_NE(otherClock.draws[3], first.draws[3]);
 }
 
 TEST_F(HeadlessHostTest, ExitThroughTheBridgeEndsTheLoop) {

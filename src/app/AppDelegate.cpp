@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "BuildSettings.h"
+#include "battle/GameScene.h"
 #include "core/AndroidHelper.h"
 #include "core/Cipher.h"
 #include "core/ClientLogic.h"
@@ -75,6 +76,9 @@ void AppDelegate::registerScenes() {
     UIManager::setSceneFactory(Kind::SystemLoad,
                                {.create = [] { return static_cast<eng::Scene*>(SystemLoadScene::create()); },
                                 .setup = nullptr});
+    UIManager::setSceneFactory(Kind::LoadStage,
+                               {.create = [] { return static_cast<eng::Scene*>(GameScene::create()); },
+                                .setup = [](eng::Scene* scene, void*) { static_cast<GameScene*>(scene)->showLoad(); }});
     UIManager::setSceneFactory(
         Kind::Hall, {.create = [] { return static_cast<eng::Scene*>(HallScene::create()); },
                      .setup = [](eng::Scene* scene, void* msg) {

@@ -49,6 +49,8 @@ public:
 
     // The battle scene's screen-front layer, for "screenFrontEffect" (none: the token adds nothing).
     static void setScreenFrontLayerSource(std::function<eng::Node*()> source);
+    // The layer the source gives now (nullptr without one).
+    [[nodiscard]] static eng::Node* screenFrontLayer() { return s_screenFrontLayer ? s_screenFrontLayer() : nullptr; }
 
     // ---- view and state setup (called by the subclasses' setupData) ----
     void initViewRes();

@@ -256,6 +256,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     case Event::Type::Custom: break;
     }
     auto* ev = static_cast<EventCustom*>(event);
+    if (m_watcher) m_watcher(ev->getEventName(), ev->getUserData());
     if (m_observer) m_observer(ev->getEventName(), ev->getUserData());
     List* list = customList(ev->getEventName());
     if (!list) return;

@@ -61,6 +61,9 @@ public:
     // Tests: told of every custom event before its listeners run.
     using Observer = std::function<void(const std::string& name, void* userData)>;
     void setCustomEventObserver(Observer o) { m_observer = std::move(o); }
+    // The input script's "until": a second slot, so a test's observer and a script can both
+    // watch. Called before the observer.
+    void setCustomEventWatcher(Observer w) { m_watcher = std::move(w); }
 
 private:
     // A listener in a list; live while its listener's registration id is still this id.
@@ -122,6 +125,7 @@ private:
     std::vector<RefPtr<EventListener>> m_removedMidDispatch;  // released once the dispatch ends
     int m_depth = 0;
     Observer m_observer;
+    Observer m_watcher;
 };
 
 } // namespace eng

@@ -216,7 +216,7 @@ int HeadlessHost::run(Application* app) {
     }
     while (runFrame()) {
     }
-    return 0;
+    return m_runner.exitCode();
 }
 
 } // namespace eng

@@ -6,9 +6,11 @@
 // the game's own reseeds read the clock.
 //
 // Script timing: commands are read at the input step of a frame (after the scene swap), so a tap
-// finds the nodes of the scene that is running then. Each input command (tap, touch, key; also a
-// tap whose node is missing, which only logs) takes that frame; "wait S" lets round(S * 60)
-// frames pass; "log" takes none. The run stops at the end of the frame that reads "quit", at
+// finds the nodes of the scene that is running then. Each input command (tap, touch, key,
+// request; also a tap whose node is missing, which only logs) takes that frame; "wait S" lets
+// round(S * 60) frames pass; "until EVENT S" holds until the event (see ScriptRunner); "log"
+// takes none. The run stops at the end of the frame that reads "quit" or fails the script (an
+// until past its time: status 3; a touch on a path with no visible node: status 4), at
 // Director::end(), after --frames N frames, or, without --frames, kDefaultFrames frames after the
 // script's last command.
 #include "engine/platform/InputScript.h"
@@ -76,7 +78,8 @@ public:
     bool setUp();
     [[nodiscard]] const std::string& error() const { return m_error; }
 
-    // Launches app (nullptr: an empty scene) and runs the frames. Returns the exit code.
+    // Launches app (nullptr: an empty scene) and runs the frames. Returns the exit code: 0, 1
+    // when the application fails to launch, or the script's failure (ScriptRunner::exitCode).
     int run(Application* app);
 
     // The pieces of run, for tests: launch, then frames one by one.
@@ -87,6 +90,7 @@ public:
     void enterForeground();
 
     [[nodiscard]] std::uint64_t framesRun() const { return m_framesRun; }
+    [[nodiscard]] int scriptExitCode() const { return m_runner.exitCode(); }
     [[nodiscard]] const HostOptions& options() const { return m_options; }
     // The script's "shot" command writes through this (a renderer installs it).
     void setShotHandler(ScriptRunner::ShotHandler handler) { m_runner.setShotHandler(std::move(handler)); }

@@ -21,7 +21,8 @@ bool toDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == e && std::isfinite(out);
 }
 
-bool toInt(const std::string& s, int& out) {
+template <typename Int>
+bool toInt(const std::string& s, Int& out) {
     const char* b = s.data();
     const char* e = b + s.size();
     auto [p, ec] = std::from_chars(b, e, out);
@@ -63,16 +64,36 @@ std::string parseLine(const std::string& raw, ScriptCommand& cmd) {
         return "tap needs NAME/PATH or X Y";
     }
     if (op == "touch") {
-        double x = 0, y = 0;
-        int id = 0;
-        if (w.size() != 5 || !toInt(w[2], id) || !toDouble(w[3], x) || !toDouble(w[4], y))
-            return "touch needs down|move|up ID X Y";
+        constexpr const char* kUsage = "touch needs down|move|up ID X Y or down|move|up ID NAME/PATH [DX DY]";
+        if (w.size() < 4 || w.size() > 6 || !toInt(w[2], cmd.touchId)) return kUsage;
         if (w[1] == "down") cmd.kind = ScriptCommand::Kind::TouchDown;
         else if (w[1] == "move") cmd.kind = ScriptCommand::Kind::TouchMove;
         else if (w[1] == "up") cmd.kind = ScriptCommand::Kind::TouchUp;
-        else return "touch needs down|move|up ID X Y";
-        cmd.touchId = id;
+        else return kUsage;
+        double x = 0, y = 0;
+        const bool atPoint = w.size() == 5;  // ID X Y; else ID PATH, or ID PATH DX DY
+        if (atPoint ? !toDouble(w[3], x) || !toDouble(w[4], y)
+                    : w.size() == 6 && (!toDouble(w[4], x) || !toDouble(w[5], y)))
+            return kUsage;
+        if (!atPoint) cmd.text = w[3];
         cmd.point = {static_cast<float>(x), static_cast<float>(y)};
+        return {};
+    }
+    if (op == "request") {
+        constexpr const char* kRequestUsage = "request needs ID [INT ...]: an id >= 0, then whole numbers of 32 bits";
+        cmd.kind = ScriptCommand::Kind::Request;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            std::int32_t v = 0;
+            if (!toInt(w[i], v)) return kRequestUsage;
+            cmd.words.push_back(v);
+        }
+        if (cmd.words.empty() || cmd.words[0] < 0) return kRequestUsage;
+        return {};
+    }
+    if (op == "until") {
+        if (w.size() != 3 || !toDouble(w[2], cmd.seconds) || cmd.seconds < 0.0) return "until needs EVENT SECONDS >= 0";
+        cmd.kind = ScriptCommand::Kind::Until;
+        cmd.text = w[1];
         return {};
     }
     if (op == "key") {

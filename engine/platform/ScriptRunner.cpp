@@ -3,12 +3,38 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/event/Event.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 namespace eng {
+namespace {
+using Kind = ScriptCommand::Kind;
+
+ScriptRunner::RequestHook& requestHook() {
+    static ScriptRunner::RequestHook hook;
+    return hook;
+}
+
+Node* visibleNode(const std::string& path) {
+    Scene* scene = Director::getInstance().getRunningScene();
+    return scene ? scene->findVisibleByPath(path) : nullptr;
+}
+
+const char* phaseName(Kind kind) {
+    return kind == Kind::TouchDown ? "down" : kind == Kind::TouchMove ? "move" : "up";
+}
+} // namespace
+
+void ScriptRunner::setRequestHook(RequestHook hook) { requestHook() = std::move(hook); }
+
+ScriptRunner::~ScriptRunner() {
+    if (!m_hasUntil) return;
+    if (Director* d = Director::peekInstance()) d->getEventDispatcher().setCustomEventWatcher(nullptr);
+}
 
 void ScriptRunner::setScript(std::vector<ScriptCommand> commands) {
     m_script = std::move(commands);
@@ -16,6 +42,56 @@ void ScriptRunner::setScript(std::vector<ScriptCommand> commands) {
     m_waiting = false;
     m_quit = false;
     m_finished = false;
+    m_exitCode = 0;
+    m_untilHeld = false;
+    m_hasUntil = std::any_of(m_script.begin(), m_script.end(), [](const ScriptCommand& c) { return c.kind == Kind::Until; });
+    armUntil();
+    watchEvents();  // an until at the top counts from here
+}
+
+void ScriptRunner::watchEvents() {
+    if (!m_hasUntil) return;
+    Director::getInstance().getEventDispatcher().setCustomEventWatcher([this](const std::string& name, void*) {
+        if (!m_untilEvent.empty() && name == m_untilEvent) m_untilSeen = true;
+    });
+}
+
+void ScriptRunner::armUntil() {
+    m_untilEvent.clear();
+    m_untilSeen = false;
+    for (std::size_t i = m_next; i < m_script.size(); ++i) {
+        const Kind k = m_script[i].kind;
+        if (k == Kind::Log || k == Kind::Shot) continue;
+        if (k == Kind::Until) m_untilEvent = m_script[i].text;
+        return;
+    }
+}
+
+void ScriptRunner::fail(int code) {
+    m_exitCode = code;
+    m_quit = true;
+}
+
+void ScriptRunner::untilTimedOut(const ScriptCommand& cmd) {
+    log("script line %d: until %s: not dispatched within %g s", cmd.line, cmd.text.c_str(), cmd.seconds);
+    fail(kExitUntilTimedOut);
+}
+
+bool ScriptRunner::touch(const ScriptCommand& cmd) {
+    Vec2 p = cmd.point;
+    if (!cmd.text.empty()) {
+        Node* node = visibleNode(cmd.text);
+        if (!node) {
+            log("script line %d: touch %s: no visible node \"%s\"", cmd.line, phaseName(cmd.kind), cmd.text.c_str());
+            return false;
+        }
+        p = node->getWorldCenter() + cmd.point;  // the point is the offset then
+    }
+    const TouchPhase phase = cmd.kind == Kind::TouchDown   ? TouchPhase::Began
+                             : cmd.kind == Kind::TouchMove ? TouchPhase::Moved
+                                                           : TouchPhase::Ended;
+    Director::getInstance().queueTouch(phase, cmd.touchId, p);
+    return true;
 }
 
 std::string ScriptRunner::shotPath(const std::string& name) const {
@@ -40,25 +116,52 @@ void ScriptRunner::takeShot(const ScriptCommand& cmd) {
 }
 
 void ScriptRunner::step(double now) {
+    if (m_exitCode != 0) return;
+    watchEvents();
+    // Half a frame of slack: the headless clock counts frames, a sum of 1/60 steps.
+    const double slack = kFrameTime * 0.5;
     if (m_waiting) {
-        // Half a frame of slack: the headless clock counts frames, a sum of 1/60 steps.
-        if (now + kFrameTime * 0.5 < m_waitUntil) return;
+        if (now + slack < m_waitUntil) return;
         m_waiting = false;
+    }
+    if (m_untilHeld) {
+        if (!m_untilSeen) {
+            if (now + slack < m_untilDeadline) return;
+            untilTimedOut(m_script[m_next - 1]);
+            return;
+        }
+        m_untilHeld = false;
+        armUntil();
     }
     auto& director = Director::getInstance();
     while (m_next < m_script.size()) {
         const ScriptCommand& cmd = m_script[m_next++];
+        // An until counts from the start of the command before it.
+        if (cmd.kind != Kind::Until && cmd.kind != Kind::Log && cmd.kind != Kind::Shot) armUntil();
         switch (cmd.kind) {
-        case ScriptCommand::Kind::Wait: {
+        case Kind::Wait: {
             const double frames = std::round(cmd.seconds / kFrameTime);
             if (frames <= 0.0) continue;
             m_waiting = true;  // this frame is the first one waited
             m_waitUntil = now + frames * kFrameTime;
             return;
         }
-        case ScriptCommand::Kind::TapPath: {
-            Scene* scene = director.getRunningScene();
-            Node* node = scene ? scene->findVisibleByPath(cmd.text) : nullptr;
+        case Kind::Until: {
+            if (m_untilSeen) {
+                armUntil();
+                continue;
+            }
+            const double frames = std::round(cmd.seconds / kFrameTime);
+            if (frames <= 0.0) {  // it had to be here already
+                untilTimedOut(cmd);
+                return;
+            }
+            m_untilHeld = true;  // this frame's events are the first ones counted
+            m_untilDeadline = now + frames * kFrameTime;
+            return;
+        }
+        case Kind::TapPath: {
+            Node* node = visibleNode(cmd.text);
             if (!node) {
                 log("script line %d: no visible node \"%s\"", cmd.line, cmd.text.c_str());
                 return;
@@ -68,20 +171,26 @@ void ScriptRunner::step(double now) {
             director.queueTouch(TouchPhase::Ended, 0, p);
             return;
         }
-        case ScriptCommand::Kind::TapPoint:
+        case Kind::TapPoint:
             director.queueTouch(TouchPhase::Began, 0, cmd.point);
             director.queueTouch(TouchPhase::Ended, 0, cmd.point);
             return;
-        case ScriptCommand::Kind::TouchDown: director.queueTouch(TouchPhase::Began, cmd.touchId, cmd.point); return;
-        case ScriptCommand::Kind::TouchMove: director.queueTouch(TouchPhase::Moved, cmd.touchId, cmd.point); return;
-        case ScriptCommand::Kind::TouchUp: director.queueTouch(TouchPhase::Ended, cmd.touchId, cmd.point); return;
-        case ScriptCommand::Kind::KeyBack:
+        case Kind::TouchDown:
+        case Kind::TouchMove:
+        case Kind::TouchUp:
+            if (!touch(cmd)) fail(kExitNoNode);
+            return;
+        case Kind::Request:
+            if (RequestHook hook = requestHook()) hook(cmd.words);
+            else log("script line %d: request %d: this program takes no requests", cmd.line, cmd.words.at(0));
+            return;
+        case Kind::KeyBack:
             director.queueKey(KeyCode::Back, true);
             director.queueKey(KeyCode::Back, false);
             return;
-        case ScriptCommand::Kind::Log: log("%s", cmd.text.c_str()); continue;
-        case ScriptCommand::Kind::Shot: takeShot(cmd); continue;
-        case ScriptCommand::Kind::Quit: m_quit = true; return;
+        case Kind::Log: log("%s", cmd.text.c_str()); continue;
+        case Kind::Shot: takeShot(cmd); continue;
+        case Kind::Quit: m_quit = true; return;
         }
     }
     m_finished = true;

@@ -8,6 +8,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/PlatformBridge.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TempDir.h"
 #include "engine/base/Singleton.h"
@@ -27,6 +28,7 @@ void EngineSandbox::resetEngine() {
     Director::destroyInstance();
     destroyAllSingletons();
     shutDownEngine();
+    ScriptRunner::setRequestHook({});  // the next launch installs its own
 }
 
 EngineSandbox::EngineSandbox() {

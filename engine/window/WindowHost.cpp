@@ -241,7 +241,7 @@ int WindowHost::run(Application* app) {
     if (!launch(app)) return 1;
     while (runFrame()) {
     }
-    return 0;
+    return m_runner.exitCode();
 }
 
 } // namespace eng

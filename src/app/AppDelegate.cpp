@@ -11,15 +11,46 @@
 #include "core/LoginScene.h"
 #include "core/SplashScene.h"
 #include "core/SystemLoadScene.h"
+#include "core/E2LProtocol.h"
 #include "core/UIManager.h"
 #include "data/Campaign.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/ScriptRunner.h"
 #include "views/HallScene.h"
+#include "views/ViewKit.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+
+namespace {
+
+// Longer than any record of whole numbers the controller takes.
+constexpr std::size_t kScriptRecordWords = 32;
+
+// A script's request, sent as a hall screen sends it. The record is padded with zeros, so a line
+// shorter than its record never makes the handler read past it.
+void sendScriptRequest(const std::vector<std::int32_t>& words) {
+    if (words.empty()) return;
+    if (words.size() > kScriptRecordWords) {
+        eng::log("script request %d: %zu numbers, more than a record holds (%zu): not sent", words[0], words.size(),
+                 kScriptRecordWords);
+        return;
+    }
+    if (words[0] == __E2L_CHANGE_NAME{}.id) {
+        eng::log("script request %d: its record holds a text, not numbers: not sent", words[0]);
+        return;
+    }
+    std::array<std::int32_t, kScriptRecordWords> record{};
+    std::copy(words.begin(), words.end(), record.begin());
+    views::sendRequest(record.data(), words.size() * sizeof(std::int32_t));
+}
+
+}  // namespace
 
 void AppDelegate::setupContextAttrs() {
     eng::GLContextAttrs attrs;
@@ -51,6 +82,7 @@ bool AppDelegate::onLaunched() {
     GameUtils::winSize = director.getWinSize();
 
     registerScenes();
+    eng::ScriptRunner::setRequestHook(sendScriptRequest);
     Singleton<ClientLogic>::instance()->ChangeState(GAME_STATE_SPLASH);
     return true;
 }

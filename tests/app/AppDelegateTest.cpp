@@ -1,5 +1,5 @@
 // The launch sequence of the application object: view, design resolution, the save-file key
-// from the device id, the window size and the splash state.
+// from the device id, the window size, the splash state and the script's request hook.
 #include "app/AppDelegate.h"
 
 #include "BuildSettings.h"
@@ -9,11 +9,17 @@
 #include "core/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformBridge.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/testing/EngineFixture.h"
+#include "views/ViewKit.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,4 +102,32 @@ TEST_F(AppDelegateTest, WithoutADeviceIdTheKeyIsThePrefixAlone) {
     EXPECT_TRUE(logContains("have no getDeviceID"));
     const std::string launched = encode("{\"probe\":1}");
     EXPECT_EQ(launched, encodedUnder(build_settings::kSaveKeyPrefix));
+}
+
+TEST_F(AppDelegateTest, ScriptRequestsGoOutAsAHallScreenSendsThemPaddedWithZeros) {
+    launchWithDevice("device-1");
+    struct Seen {
+        std::size_t size = 0;
+        std::array<std::int32_t, 8> words{};  // past the given numbers too: the padding
+    };
+    std::vector<Seen> seen;
+    views::setRequestObserver([&seen](const void* record, std::size_t size) {
+        Seen s;
+        s.size = size;
+        std::memcpy(s.words.data(), record, sizeof s.words);
+        seen.push_back(s);
+        return true;  // looked at only
+    });
+    std::string tooLong = "request 5";
+    for (int i = 0; i < 32; ++i) tooLong += " 1";
+    eng::ScriptRunner runner;
+    runner.setScript(eng::parseInputScript("request 20 1001\nrequest 120\n" + tooLong + "\n").commands);
+    for (int i = 0; i < 3; ++i) runner.step(i * eng::ScriptRunner::kFrameTime);
+    views::setRequestObserver({});
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].size, 2 * sizeof(std::int32_t));
+    EXPECT_EQ(seen[0].words, (std::array<std::int32_t, 8>{20, 1001, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(logContains("script request 120: its record holds a text, not numbers: not sent"));
+    EXPECT_TRUE(logContains("script request 5: 33 numbers, more than a record holds (32): not sent"));
 }

@@ -101,7 +101,8 @@ TEST(InputScript, ParsesEveryCommandAndNamesTheFirstBadLine) {
              {"wait 1\njump 3\n", "script line 2: unknown command: \"jump 3\""},
              {"wait\n", "script line 1: wait needs SECONDS >= 0: \"wait\""},
              {"wait -1\n", "script line 1: wait needs SECONDS >= 0: \"wait -1\""},
-             {"touch press 1 2 3\n", "script line 1: touch needs down|move|up ID X Y: \"touch press 1 2 3\""},
+             {"touch press 1 2 3\n", "script line 1: touch needs down|move|up ID X Y or down|move|up ID NAME/PATH "
+                                      "[DX DY]: \"touch press 1 2 3\""},
              {"key home\n", "script line 1: key knows only back: \"key home\""},
              {"tap\n", "script line 1: tap needs NAME/PATH or X Y: \"tap\""},
          }) {

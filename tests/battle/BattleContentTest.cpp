@@ -6,14 +6,23 @@
 #include "battle/BuffManager.h"
 #include "battle/Bullet.h"
 #include "battle/ItemSpirit.h"
+#include "battle/MonsterTeam.h"
+#include "battle/StateMachine.h"
+#include "battle/Skill.h"
+#include "battle/SkillTag.h"
 #include "core/GameReader.h"
+#include "core/GameUtils.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
+#include "engine/map/TmxMap.h"
 #include "engine/scene/Scene.h"
+#include "engine/studio/StudioLoader.h"
 #include "engine/testing/EngineFixture.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -23,10 +32,14 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         purgeBattleTablesForTests();
+        MonsterTeam::purgeIdTableForTests();
+        eng::TmxMap::clearCache();
     }
     void TearDown() override {
         EngineFixture::TearDown();
         purgeBattleTablesForTests();
+        MonsterTeam::purgeIdTableForTests();
+        eng::TmxMap::clearCache();
     }
     const rapidjson::Document& table(const char* file) {
         rapidjson::Document* d = GameReader::getDocInstance(file);
@@ -189,6 +202,204 @@ TEST_F(BattleContentTest, EveryBulletFliesBurstsAndEnds) {
         EXPECT_TRUE(struck) << "bullet " << id << " bursts without a hit";
         EXPECT_FALSE(b->getAlive()) << "bullet " << id << " never ends";
         b->removeFromParent();
+    }
+}
+
+// ---- the stages' maps and the fighters' armatures ----------------------------------------------
+
+// The names of a group's objects, in file order.
+std::vector<std::string> objectNames(const eng::TmxObjectGroup& g) {
+    std::vector<std::string> out;
+    for (const eng::Value& o : g.objects) out.push_back(o.asValueMap().at("name").asString());
+    return out;
+}
+
+// Every battle row's map holds what the scene reads: the image, effect, door and lock groups, one
+// birth point, the witness's start before its door in witness stages, traps that are trap
+// fighters, and room for the camera to move.
+TEST_F(BattleContentTest, EveryBattleMapHasTheGroupsTheSceneReads) {
+    std::map<int, int> trapFighters;  // fighter id -> 1 when its state machine is the trap's
+    for (const auto& row : table(BlackActor::kFighterFile).GetArray())
+        trapFighters[eng::json::getInt(row, "ID")] = eng::json::getString(row, "state_machine") == "trap" ? 1 : 0;
+    for (const auto& row : table("data/tarpu_battleField.json").GetArray()) {
+        const int stage = eng::json::getInt(row, "id");
+        const std::string file = "scene/" + eng::json::getString(row, "tiledMap") + ".tmx";
+        SCOPED_TRACE(testing::Message() << "stage " << stage << " " << file);
+        auto map = eng::TmxMap::open(file);
+        ASSERT_NE(map, nullptr);
+        EXPECT_GE(map->widthInPixels(), 2.f * 960.f);
+        EXPECT_EQ(map->heightInPixels(), 640.f);
+        for (const char* group : {"map", "door", "backeffect", "mideffect", "fronteffect", "lock"})
+            EXPECT_NE(map->objectGroup(group), nullptr) << group;
+        const eng::TmxObjectGroup* images = map->objectGroup("map");
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(objectNames(*images), (std::vector<std::string>{"back", "mid", "front"}));
+        for (const eng::Value& o : images->objects)
+            EXPECT_NE(map->tilesetWithFirstGid(o.asValueMap().at("gid").asInt()), nullptr);
+        const eng::TmxObjectGroup* door = map->objectGroup("door");
+        ASSERT_NE(door, nullptr);
+        const std::vector<std::string> names = objectNames(*door);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "born"), 1);
+        const int type = eng::json::getInt(row, "condition");
+        if (type == 4 || type == 5) {
+            // The witness is made at "guard" and gets its target from "door": in that order.
+            EXPECT_EQ(names, (std::vector<std::string>{"born", "guard", "door"}));
+            EXPECT_GT(door->objectNamed("door")->at("x").asFloat(), door->objectNamed("guard")->at("x").asFloat());
+        } else {
+            EXPECT_EQ(std::count(names.begin(), names.end(), "guard"), 0) << "a witness in a plain stage";
+        }
+        if (const eng::TmxObjectGroup* traps = map->objectGroup("trap")) {
+            for (const eng::Value& v : traps->objects) {
+                const eng::ValueMap& o = v.asValueMap();
+                EXPECT_EQ(trapFighters[o.at("actorId").asInt()], 1) << o.at("actorId").asInt();
+                EXPECT_TRUE(o.count("direct"));
+            }
+        }
+        for (const eng::Value& v : map->objectGroup("lock")->objects) {
+            const eng::ValueMap& o = v.asValueMap();
+            EXPECT_GT(o.at("left").asInt(), 0);
+            EXPECT_GT(o.at("right").asInt(), 0);
+        }
+    }
+}
+
+// A team placed by the map finds its monsters in the map's "wave<n>" group, so no wave of any
+// stage waits for monsters that never come.
+TEST_F(BattleContentTest, MapPlacedTeamsFindTheirMonsters) {
+    std::map<int, const rapidjson::Value*> waves;
+    std::map<int, const rapidjson::Value*> teams;
+    for (const auto& w : table("data/tarpu_monsterWave.json").GetArray()) waves[eng::json::getInt(w, "id")] = &w;
+    for (const auto& t : table(MonsterTeam::kFile).GetArray()) teams[eng::json::getInt(t, "id")] = &t;
+    int placed = 0;
+    for (const auto& row : table("data/tarpu_battleField.json").GetArray()) {
+        const int stage = eng::json::getInt(row, "id");
+        const std::string tiledMap = eng::json::getString(row, "tiledMap");
+        int wave = eng::json::getInt(row, "waveSheetID");
+        for (int n = 0; n < eng::json::getInt(row, "waveCount"); ++n) {
+            ASSERT_TRUE(waves.count(wave)) << "stage " << stage << " wave " << wave;
+            const rapidjson::Value& w = *waves[wave];
+            std::vector<int> todo{eng::json::getInt(w, "startTeamId")};
+            std::set<int> seen;
+            while (!todo.empty()) {
+                const int id = todo.back();
+                todo.pop_back();
+                if (id == 0 || !seen.insert(id).second) continue;
+                ASSERT_TRUE(teams.count(id)) << "stage " << stage << " team " << id;
+                todo.push_back(eng::json::getInt(*teams[id], "nextTeam"));
+                todo.push_back(eng::json::getInt(*teams[id], "dieTeam"));
+                MonsterTeam team;
+                ASSERT_EQ(team.readFile(id, MonsterTeam::kFile), 1);
+                if (!team.getfromTmx()) continue;
+                team.sendMonster(tiledMap);
+                const std::vector<mon> mons = team.getMons();
+                EXPECT_FALSE(mons.empty()) << "stage " << stage << ": team " << id << " finds nobody in wave"
+                                           << team.getwaveId() << " of " << tiledMap;
+                for (const mon& m : mons) {
+                    EXPECT_EQ(m.monId, team.getMonsterId()) << "stage " << stage << " team " << id;
+                    EXPECT_GT(m.x, 0.f);
+                }
+                ++placed;
+            }
+            EXPECT_GE(seen.size(), static_cast<std::size_t>(eng::json::getInt(w, "teamCount"))) << "wave " << wave;
+            wave = eng::json::getInt(w, "nextWaveId");
+        }
+    }
+    EXPECT_GT(placed, 0);
+}
+
+// Every fighter's armature carries the marker bones the battle reads and one movement for each
+// name its state machine plays; the hall's movements stay in the same files.
+TEST_F(BattleContentTest, EveryFighterArmaturePlaysItsStateMachine) {
+    auto& armatures = eng::ArmatureDataManager::getInstance();
+    for (const auto& row : table(BlackActor::kFighterFile).GetArray()) {
+        const int id = eng::json::getInt(row, "ID");
+        const std::string res = eng::json::getString(row, "csb_file");
+        SCOPED_TRACE(testing::Message() << "fighter " << id << " " << res);
+        ASSERT_TRUE(armatures.addArmatureFileInfo("actor/" + res + ".ExportJson"));
+        const auto data = armatures.getArmatureData(res);
+        ASSERT_NE(data, nullptr);
+        for (const char* bone : {"OriginPoint", "localPoint", "bullet", "HeadHurtPoint", "WaistHurtPoint"})
+            EXPECT_GE(data->boneIndex(bone), 0) << bone;
+        StateMachine sm;
+        sm.loadFromFile("data/statemachine/" + eng::json::getString(row, "state_machine"));
+        ASSERT_FALSE(sm.getEventNames().empty());
+        for (const auto& [value, event] : sm.getEventNames())
+            for (const std::string& movement : sm.findActionNames(value))
+                EXPECT_GE(data->movementIndex(movement), 0) << event << " plays " << movement;
+        const int job = eng::json::getInt(row, "job");
+        if (job > 0) {
+            EXPECT_GE(data->movementIndex("wait1"), 0) << "the hall's hero movement";
+        }
+    }
+    for (const auto& row : table("data/tarpu_npc.json").GetArray()) {
+        const std::string res = eng::json::getString(row, "csb");
+        ASSERT_TRUE(armatures.addArmatureFileInfo("actor/" + res + ".ExportJson")) << res;
+        const auto data = armatures.getArmatureData(res);
+        ASSERT_NE(data, nullptr) << res;
+        EXPECT_GE(data->movementIndex("wait"), 0) << res;  // a story character starts on its first movement
+        EXPECT_EQ(data->movementIndex("wait"), 0) << res;
+    }
+}
+
+// Each skill a fighter can use plays a movement whose frame events open every segment of the
+// skill: a hit window (opened, then closed) or a shot where the segment fires a bullet. Without
+// them fighters swing and never hit.
+TEST_F(BattleContentTest, EverySkillMovementOpensItsSegments) {
+    auto& armatures = eng::ArmatureDataManager::getInstance();
+    for (const auto& row : table(BlackActor::kFighterFile).GetArray()) {
+        const int id = eng::json::getInt(row, "ID");
+        BlackActor r;
+        ASSERT_EQ(r.readFile(id, BlackActor::kFighterFile), 1);
+        r.initPlayerData();
+        StateMachine sm;
+        sm.loadFromFile("data/statemachine/" + r.getStateMachineFile());
+        ASSERT_TRUE(armatures.addArmatureFileInfo("actor/" + r.getResName() + ".ExportJson"));
+        const auto data = armatures.getArmatureData(r.getResName());
+        ASSERT_NE(data, nullptr);
+        for (const auto& [sid, skill] : r.getSkills()) {
+            // A charged form the monsters' machine has no event for is never played by it.
+            const int action = sm.findEventVal(skill->getAction());
+            if (action == -1 && r.getStateMachineFile() != "hero") continue;
+            const std::vector<std::string> names = sm.findActionNames(action);
+            ASSERT_FALSE(names.empty()) << "skill " << sid << " " << skill->getAction() << " plays nothing";
+            const int index = data->movementIndex(names.front());
+            ASSERT_GE(index, 0) << names.front();
+            const eng::MovementData& m = data->movements[static_cast<std::size_t>(index)];
+            EXPECT_FALSE(m.loop) << m.name;
+            for (int n = 1; const SkillTag* tag = r.getSkillTag(sid * 100 + n); ++n) {
+                SCOPED_TRACE(testing::Message() << "fighter " << id << " skill " << sid << " segment " << n << " in "
+                                                << r.getResName() << " " << m.name);
+                const std::string token = "attackTag" + std::to_string(n);
+                auto opens = std::find_if(m.events.begin(), m.events.end(), [&](const eng::FrameEventData& e) {
+                    const std::vector<std::string> parts = GameUtils::splitStr(e.text, ",");
+                    return std::find(parts.begin(), parts.end(), token) != parts.end();
+                });
+                ASSERT_NE(opens, m.events.end());
+                if (tag->getBulletID() != 0) {
+                    EXPECT_NE(opens->text.find("bullet"), std::string::npos);
+                    continue;
+                }
+                EXPECT_NE(opens->text.find("startAttack"), std::string::npos);
+                EXPECT_TRUE(std::any_of(opens, m.events.end(), [&](const eng::FrameEventData& e) {
+                    return e.text.find("endAttack") != std::string::npos && e.frame > opens->frame;
+                }));
+                EXPECT_LE(opens->frame, m.duration);
+            }
+        }
+    }
+}
+
+TEST_F(BattleContentTest, WarningAndStageMusic) {
+    eng::Timeline* tl = eng::StudioLoader::createTimeline("csb/za/warning.csb");
+    ASSERT_NE(tl, nullptr);
+    ASSERT_NE(tl->getData(), nullptr);
+    const auto& sections = tl->getData()->sections;
+    EXPECT_TRUE(std::any_of(sections.begin(), sections.end(), [](const auto& s) { return s.name == "play"; }));
+    // The scene plays "sound/" + the row's music: the table holds bare file names.
+    for (const auto& row : table("data/tarpu_stage.json").GetArray()) {
+        const std::string music = eng::json::getString(row, "music");
+        EXPECT_EQ(music.find('/'), std::string::npos) << eng::json::getInt(row, "id") << " " << music;
+        EXPECT_FALSE(music.empty());
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(GameCoreLoading, RecordsCarryTheRowsOfTheBattle) {
     const auto show = m_sent.last<__L2E_SHOW_FIGHT>(13);
     EXPECT_EQ(show.mapFile, "scene/rainwood.tmx");
     EXPECT_EQ(show.particleFile, "Particle/rain.plist");
-    EXPECT_EQ(show.music, "sound/battle1.mp3");
+    EXPECT_EQ(show.music, "battle1.mp3");  // a bare file name: the scene plays it from "sound/"
     EXPECT_FLOAT_EQ(show.timeLimit, 180.f);
     EXPECT_EQ(show.currWave, 1);
     EXPECT_EQ(show.waveCount, 2);

@@ -69,7 +69,7 @@ TEST_F(MonsterTest, IdleMonstersAttackWaitOrChaseByTheirSituation) {
     } cases[] = {
         {600.f, false, false, "EVENT_CANATTACK", 3},  // in reach, facing it: the pick plays the skill
         {600.f, true, false, "EVENT_CANWAIT", 19},
-        {900.f, false, false, "EVENT_SAFECHASE", 26},
+        {900.f, false, false, "EVENT_SAFECHASE", 17},  // out of reach: it walks up to its attack point
         {530.f, false, true, "EVENT_CANATTACK", 3},
         {900.f, false, true, "", 0},  // fixed: no chase
     };

@@ -34,14 +34,14 @@ MAPS = {
         width=2880, images="rainwood",
         effects=[("backeffect", "armature", "fx_mist", 520, 300, 160, 80),
                  ("fronteffect", "particle", "rain", 1440, 600, 40, 40)],
-        traps=[(2401, 1320, 1)], locks=[(1700, 480, 480)],
+        traps=[(2401, 1320, 0)], locks=[(1700, 480, 480)],
         waves=[(1, 100301, 2003, [700, 820, 940])]),
     "ashen_fort": dict(
         width=2880, images="ashen_fort",
         effects=[("backeffect", "particle", "fire", 480, 260, 40, 40),
                  ("backeffect", "particle", "fire", 1760, 260, 40, 40),
                  ("mideffect", "armature", "fx_torch", 1040, 180, 60, 80)],
-        traps=[(2402, 1260, 1)], locks=[(1800, 480, 480)],
+        traps=[(2402, 1260, 0)], locks=[(1800, 480, 480)],
         waves=[(1, 200201, 2006, [720, 860, 1000])]),
     "ashen_fort_protect": dict(
         width=2880, images="ashen_fort",
@@ -52,7 +52,7 @@ MAPS = {
         width=2880, images="crystal_deep",
         effects=[("backeffect", "armature", "fx_crystal", 640, 240, 80, 120),
                  ("mideffect", "particle", "spark", 1500, 320, 40, 40)],
-        traps=[(2403, 1360, 1)], locks=[(1900, 480, 480)],
+        traps=[(2403, 1360, 0)], locks=[(1900, 480, 480)],
         waves=[(1, 300301, 2011, [700, 840, 980])]),
     "crystal_deep_escort": dict(
         width=2880, images="crystal_deep",

@@ -64,6 +64,7 @@ HERO_EVENTS = [
     ("EVENT_KG", 42, "lie_shock"), ("EVENT_LIE", 44, "lie"), ("EVENT_LIESHOCK", 45, "lie_shock"),
     ("EVENT_SLAM", 49, "air_slam"), ("EVENT_JUMP_TOP", 59, "jump_top"), ("EVENT_AIRCACHE", 60, "air_cache"),
     ("EVENT_REVIVE", 61, "revive"), ("EVENT_VICTORY", 64, "victory"),
+    ("ATTACKPART2", 46, "attack2"), ("ATTACKPART3", 47, "attack3"), ("ATTACKPART4", 48, "attack4"),
     ("EVENT_SKILL4", 70, "null"), ("EVENT_LANDGROUND", 71, "null"), ("EVENT_LAND_CACHE", 72, "null"),
     ("EVENT_AIR_SKILL", 73, "null"), ("WIN", 74, "null"), ("HEADFELLDOWN", 75, "null"),
     ("WAISTFELLDOWN", 76, "null"), ("GETUP", 77, "null"), ("LIE", 78, "null"), ("LIESHOCK", 79, "null"),
@@ -94,27 +95,29 @@ def hero_flows():
     f += [("STATE_IDLE", "EVENT_MOVE", "STATE_WALK", "EVENT_MOVE", 0),
           ("STATE_IDLE", "EVENT_RUSH", "STATE_RUN", "EVENT_RUSH", 0),
           ("STATE_IDLE", "EVENT_JUMP", "STATE_JUMP", "EVENT_JUMP", 0),
-          ("STATE_IDLE", "EVENT_ATTACK1", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+          ("STATE_IDLE", "EVENT_ATTACK1", "STATE_ATTACK", "ATTACKPART1", 0),
           ("STATE_IDLE", "WIN", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_WALK", "EVENT_STOPMOVE", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_WALK", "EVENT_RUSH", "STATE_RUN", "EVENT_RUSH", 0),
           ("STATE_WALK", "EVENT_JUMP", "STATE_JUMP", "EVENT_JUMP", 0),
-          ("STATE_WALK", "EVENT_ATTACK1", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+          ("STATE_WALK", "EVENT_ATTACK1", "STATE_ATTACK", "ATTACKPART1", 0),
           ("STATE_RUN", "EVENT_STOPMOVE", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_RUN", "EVENT_MOVE", "STATE_WALK", "EVENT_MOVE", 0),
           ("STATE_RUN", "EVENT_RUNATTACK1", "STATE_RUNATTACK", "EVENT_RUNATTACK1", 0),
           ("STATE_RUN", "EVENT_RUNATTACK2", "STATE_RUNATTACK", "EVENT_RUNATTACK2", 0)]
     # The combo: each window queues the next blow; the special skill goes on into the first one.
-    f += [("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "EVENT_ATTACK2", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "EVENT_ATTACK3", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "EVENT_ATTACK4", 0),
+    # A blow is played as "ATTACKPART<n>", which starts the fighter's n-th combo skill (its
+    # segments are what hit); the skill's own action names the movement.
+    f += [("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "ATTACKPART2", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "ATTACKPART3", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "ATTACKPART4", 0),
           ("STATE_ATTACK", "ATTACKPART1", "STATE_ATTACK", "ATTACKPART1", 0),
           ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
     f += [("STATE_SKILL", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_SKILL", "EVENT_SKILLA", "STATE_SKILL", "EVENT_SKILLA", 0),
           ("STATE_SKILL", "EVENT_SKILLB", "STATE_SKILL", "EVENT_SKILLB", 0),
           ("STATE_SKILL", "EVENT_SKILLD", "STATE_SKILL", "EVENT_SKILLD", 0),
-          ("STATE_SKILL", "EVENT_ATTACK1", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+          ("STATE_SKILL", "EVENT_ATTACK1", "STATE_ATTACK", "ATTACKPART1", 0),
           ("STATE_SKILL", "EVENT_HOLY_SWORD", "STATE_SUMMON", "EVENT_HOLY_SWORD", 0),
           ("STATE_SKILL", "EVENT_PET", "STATE_SUMMON", "EVENT_PET", 0),
           ("STATE_SKILL", "EVENT_AIR_SKILL", "STATE_JUMP", "EVENT_JUMP_DOWN", 0)]
@@ -174,8 +177,11 @@ MONSTER_EVENTS = [
     ("EVENT_JUMP", 6, "jump_up"), ("EVENT_JUMP_DOWN", 7, "jump_down"), ("EVENT_ACTIONOVER", 9, "null"),
     ("EVENT_HEADFELLGROUND", 11, "fall_head"), ("EVENT_WAISTFELLGROUND", 12, "fall_waist"),
     ("EVENT_AIRHIT", 13, "air_hit"), ("EVENT_AIRFALL", 14, "air_fall"), ("EVENT_HIT2AIR", 15, "air_up"),
-    ("EVENT_ATTACK1", 16, "attack1"), ("EVENT_ATTACK2", 17, "attack2"), ("EVENT_ATTACK3", 18, "attack3"),
-    ("EVENT_ATTACK4", 19, "attack4"), ("EVENT_SKILLA", 21, "skill1"), ("EVENT_SKILLB", 22, "skill2"),
+    # The AI plays its first combo skill as the value 16: "ATTACKPART1" starts that skill, whose
+    # action ("EVENT_ATTACK1") names the movement.
+    ("ATTACKPART1", 16, "attack1"), ("EVENT_ATTACK1", 10, "attack1"), ("ATTACKPART2", 20, "attack2"),
+    ("ATTACKPART3", 24, "attack3"), ("ATTACKPART4", 25, "attack4"),
+    ("EVENT_ATTACK2", 17, "attack2"), ("EVENT_ATTACK3", 18, "attack3"), ("EVENT_ATTACK4", 19, "attack4"), ("EVENT_SKILLA", 21, "skill1"), ("EVENT_SKILLB", 22, "skill2"),
     ("EVENT_SKILLC", 23, "skill3"), ("EVENT_SKILLD", 27, "skill4"), ("EVENT_HOLY_SWORD", 29, "holy_sword"),
     ("EVENT_PET", 30, "summon"), ("SKILLATK4", 31, "skill_sp"), ("EVENT_RUNATTACK1", 32, "run_attack1"),
     ("EVENT_RUNATTACK2", 33, "run_attack2"), ("EVENT_XULI", 34, "charge"), ("EVENT_DIE", 35, "die"),
@@ -211,19 +217,21 @@ def monster_flows():
               (s, "EVENT_DESTATE", "STATE_IDLE", "EVENT_IDLE", 0), (s, "EVENT_DEFIX", "STATE_IDLE", "EVENT_IDLE", 0),
               (s, "EVENT_FADEIN", "STATE_APPEAR", "EVENT_APPEAR", 0), (s, "EVENT_XULI", "STATE_XULI", "EVENT_XULI", 0)]
     # Flag 4 picks the skill among the usable ones (the row's action is replaced).
-    f += [("STATE_IDLE", "EVENT_CANATTACK", "STATE_ATTACK", "EVENT_ATTACK1", 4),
+    f += [("STATE_IDLE", "EVENT_CANATTACK", "STATE_ATTACK", "ATTACKPART1", 4),
           ("STATE_IDLE", "EVENT_CANWAIT", "STATE_WAIT", "EVENT_IDLE", 0),
           ("STATE_IDLE", "EVENT_WAIT", "STATE_WAIT", "EVENT_IDLE", 0),
           ("STATE_IDLE", "EVENT_CANCHASE", "STATE_CHASE", "EVENT_MOVE", 0),
-          ("STATE_IDLE", "EVENT_SAFECHASE", "STATE_SNEAK", "EVENT_MOVE", 0),
+          # Out of reach the monster walks up to its attack point (the chase tests its reach
+          # every step); the sneak's flank could end out of reach again and again.
+          ("STATE_IDLE", "EVENT_SAFECHASE", "STATE_CHASE", "EVENT_MOVE", 0),
           ("STATE_IDLE", "EVENT_NEEDRETRACE", "STATE_RETREAT", "EVENT_MOVE", 0),
           ("STATE_IDLE", "EVENT_RUSHRETRACE", "STATE_TOBACK", "EVENT_RUSH", 0),
           ("STATE_IDLE", "EVENT_VICTORY", "STATE_IDLE", "EVENT_VICTORY", 0),
           ("STATE_AVOID", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_LOOK", "EVENT_ACTIONOVER", "STATE_PATROL", "EVENT_MOVE", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "EVENT_ATTACK2", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "EVENT_ATTACK3", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "EVENT_ATTACK4", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "ATTACKPART2", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "ATTACKPART3", 0),
+          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "ATTACKPART4", 0),
           ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_ATTACK", "EVENT_NEEDRETRACE", "STATE_RETREAT", "EVENT_MOVE", 0),
           ("STATE_ATTACK", "EVENT_RUSHRETRACE", "STATE_TOBACK", "EVENT_RUSH", 0),
@@ -250,7 +258,7 @@ def monster_flows():
           ("STATE_AIR", "EVENT_LANDGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
           ("STATE_PATROL", "EVENT_FIND_ENEMY", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_PATROL", "EVENT_ARRIVE_TARGET", "STATE_LOOK", "EVENT_LOOK", 0),
-          ("STATE_CHASE", "EVENT_CANATTACK", "STATE_ATTACK", "EVENT_ATTACK1", 4),
+          ("STATE_CHASE", "EVENT_CANATTACK", "STATE_ATTACK", "ATTACKPART1", 4),
           ("STATE_CHASE", "EVENT_CANWAIT", "STATE_WAIT", "EVENT_IDLE", 0),
           ("STATE_CHASE", "EVENT_ARRIVE_TARGET", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_BACKPATROL", "EVENT_ARRIVE_TARGET", "STATE_PATROL", "EVENT_MOVE", 0),
@@ -309,9 +317,10 @@ def witness_flows():
 # ---- traps: wait, strike, wait ---------------------------------------------------------------------
 
 TRAP_STATES = [("STATE_IDLE", 0), ("STATE_ATTACK", 3)]
-TRAP_EVENTS = [("EVENT_IDLE", 0, "wait"), ("EVENT_ATTACK1", 16, "attack1"), ("EVENT_CANATTACK", 70, "null"),
-               ("EVENT_ACTIONOVER", 71, "null")]
-TRAP_FLOWS = [("STATE_IDLE", "EVENT_CANATTACK", "STATE_ATTACK", "EVENT_ATTACK1", 0),
+TRAP_EVENTS = [("EVENT_IDLE", 0, "wait"), ("EVENT_ATTACK1", 16, "attack1"), ("ATTACKPART1", 20, "attack1"),
+               ("EVENT_CANATTACK", 70, "null"), ("EVENT_ACTIONOVER", 71, "null")]
+# The strike starts the trap's skill ("ATTACKPART1"), whose segment is what hurts.
+TRAP_FLOWS = [("STATE_IDLE", "EVENT_CANATTACK", "STATE_ATTACK", "ATTACKPART1", 0),
               ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
 
 

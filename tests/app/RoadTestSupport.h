@@ -172,4 +172,17 @@ protected:
     fs::path m_saveDir;
 };
 
+// The same for tests that play a script with the headless host: the observers it leaves and the
+// engine go with the test.
+class ScriptRoadTest : public SaveDirTest {
+protected:
+    void TearDown() override {
+        views::setRequestObserver({});
+        eng::setLogSink({});
+        eng::EngineSandbox::resetEngine();
+        eng::Clock::useRealTime();
+        SaveDirTest::TearDown();
+    }
+};
+
 } // namespace apptest

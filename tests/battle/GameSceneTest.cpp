@@ -1,6 +1,7 @@
 // The battle scene, built and run on the sample game's tables and layouts with small fixture maps
 // (tests/fixtures/battle/scene): the loading records arrive through the router as the battle
 // logic sends them, and the requests the scene sends are caught before the controller.
+#include "BattleTestSupport.h"
 #include "battle/ActorLayer.h"
 #include "battle/BattleTables.h"
 #include "battle/Bullet.h"
@@ -26,11 +27,11 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/map/TmxMap.h"
 #include "engine/scene/Layer.h"
-#include "engine/testing/EngineFixture.h"
 #include "engine/ui/LoadingBar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -68,29 +69,13 @@ private:
     Prober() = default;
 };
 
-class GameSceneTest : public eng::EngineFixture {
+// The battle fixture's engine and captured requests, on the sample game's content.
+class GameSceneTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        BattleTest::SetUp();
+        eng::FileUtils::getInstance().setResourceRoot(eng::sampleResourceRoot());
         GameUtils::winSize = eng::Director::getInstance().getVisibleSize();
-        purgeBattleTablesForTests();
-        resetCamera();
-        ClientLogic::instance()->setForwardHook([this](const char* target, const void* arg, std::size_t size) {
-            const auto* bytes = static_cast<const std::int32_t*>(arg);
-            m_calls.push_back({target, arg && size >= 8 ? bytes[1] : 0});
-            return true;
-        });
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        purgeBattleTablesForTests();
-        resetCamera();
-    }
-    static void resetCamera() {
-        ZKCamera::bShake = false;
-        ZKCamera::shakeRange = 0.f;
-        ZKCamera::shakeDuration = 0;
-        ZKCamera::flashCount = 0;
     }
 
     template <typename T>
@@ -153,18 +138,18 @@ protected:
     }
 
     [[nodiscard]] int requestCount(const std::string& target) const {
-        int n = 0;
-        for (const auto& c : m_calls) n += c.target == target ? 1 : 0;
-        return n;
+        return static_cast<int>(std::count(forwarded.begin(), forwarded.end(), target));
     }
     [[nodiscard]] std::vector<std::string> requestTargets() const {
         std::vector<std::string> out;
-        for (const auto& c : m_calls)
-            if (c.target.rfind("SystemLogic::", 0) == 0 || c.target.rfind("GameCore::", 0) == 0)
-                if (c.target != "GameCore::logic") out.push_back(c.target);
+        for (const std::string& t : forwarded)
+            if (t != "GameCore::logic") out.push_back(t);
         return out;
     }
-    void clearRequests() { m_calls.clear(); }
+    void clearRequests() {
+        forwarded.clear();
+        forwardedValues.clear();
+    }
 
     static void plot(int kind, int a1 = 0, int a2 = 0, int a3 = 0, int a4 = 0, int mission = 7) {
         __L2E_START_PLOT p;
@@ -177,11 +162,6 @@ protected:
         send(p);
     }
 
-    struct Call {
-        std::string target;
-        int first = 0;  // the record's first int after the id
-    };
-    std::vector<Call> m_calls;
 };
 
 // ---- building ---------------------------------------------------------------------------------
@@ -331,8 +311,8 @@ TEST_F(GameSceneTest, ShowingTheFightStartsItAndSetsUpTheHud) {
     EXPECT_TRUE(eng::Director::getInstance().getScheduler().isUpdateScheduled(s->getActorLayer()));
     EXPECT_FLOAT_EQ(s->getUILayer()->getStageTime(), 100.f);
     EXPECT_EQ(requestTargets(), (std::vector<std::string>{"GameCore::startFight", "SystemLogic::triggerOpenLayer"}));
-    ASSERT_FALSE(m_calls.empty());
-    EXPECT_EQ(m_calls.back().first, 5) << "E2L 106 {106, 5}";
+    ASSERT_FALSE(forwardedValues.empty());
+    EXPECT_EQ(forwardedValues.back(), 5) << "E2L 106 {106, 5}";
 }
 
 TEST_F(GameSceneTest, NullWeatherAndMusicAddNothingWhileNamedOnesPlay) {

@@ -389,27 +389,32 @@ void GameScene::buildHero(const __L2E_SETUP_HERO& msg, float bornX) {
 void GameScene::setupCompanions() {
     const BlackActor* record = m_hero ? m_hero->getBlackActor() : nullptr;
     if (!record) return;
-    // The two companions share their set-up; only the kind and the offset differ.
-    auto add = [this](FightActor* companion, int id, float offset, const std::function<void(FightActor*)>& keep) {
+    // The two companions share their set-up; only the kind, the offset and the hero's slot differ.
+    auto add = [this](FightActor* companion, int id, float offset, const std::function<void()>& attach) {
         companion->setupData(id);
-        standAt(companion, m_hero->getPosX() - offset);
+        attach();  // the companion's man, once it has its record
+        const float x = m_hero->getPosX() - offset;
+        companion->setPosX(x);
         companion->setPosY(m_hero->getPosY());
-        companion->setPositionY(m_hero->getPositionY());
+        companion->setPosition(x, m_hero->getPositionY());
         companion->preloadSkillRes();
         m_actorLayer->addChild(companion);
         m_actorLayer->addActorHitEffect(companion);
-        keep(companion);
     };
     if (record->getGuardId() > 0) {
         if (Guardian* guardian = Guardian::create()) {
-            guardian->setMan(m_hero);
-            add(guardian, record->getGuardId(), kGuardianOffset, [this](FightActor* g) { m_hero->setGuardian(g); });
+            add(guardian, record->getGuardId(), kGuardianOffset, [this, guardian] {
+                guardian->setMan(m_hero);
+                m_hero->setGuardian(guardian);
+            });
         }
     }
     if (record->getColossusId() > 0) {
         if (Colossus* colossus = Colossus::create()) {
-            colossus->setMan(m_hero);
-            add(colossus, record->getColossusId(), kColossusOffset, [this](FightActor* c) { m_hero->setColossus(c); });
+            add(colossus, record->getColossusId(), kColossusOffset, [this, colossus] {
+                colossus->setMan(m_hero);
+                m_hero->setColossus(colossus);
+            });
         }
     }
 }

@@ -60,6 +60,8 @@ TEST_F(BattleEntryRoadTest, Stage1001EnteredFromTheHallIsShownAndStarted) {
     if (HasFatalFailure()) return;
     ASSERT_NE(runningBattle(), nullptr) << "no battle scene";
     EXPECT_EQ(stateAtTrigger, GameScene::kStateFighting);
+    EXPECT_NE(runningBattle()->getHero(), nullptr) << "the map's \"born\" makes the hero";
+    EXPECT_NE(runningBattle()->getCamera(), nullptr);
 
     std::vector<int> hall;
     for (const auto& r : run.requests) hall.push_back(r.first);

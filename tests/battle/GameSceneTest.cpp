@@ -11,6 +11,7 @@
 #include "battle/ZKCamera.h"
 #include "battle/ui/GameUILayer.h"
 #include "battle/ui/ResultLayers.h"
+#include "battle/ui/SneakyJoystick.h"
 #include "battle/ui/StoryOverlays.h"
 #include "core/ClientLogic.h"
 #include "core/E2LProtocol.h"
@@ -352,6 +353,41 @@ TEST_F(GameSceneTest, TheSceneFrameRunsBeforeTheActorLayersFrame) {
     step();
     ASSERT_EQ(prober->steps, 1);
     EXPECT_LT(seen, 100.f) << "the battle timer had already counted this frame";
+}
+
+TEST_F(GameSceneTest, TheHudsFingersSteerTheHeroEachFrame) {
+    GameScene* s = fight("plain.tmx");
+    GameUILayer* hud = s->getUILayer();
+    Hero* hero = s->getHero();
+    step(30);  // the hero stands up first
+    const float startX = hero->getPositionX();
+
+    // The stick held to the right walks the hero right.
+    const eng::Vec2 stick = hud->getJoyStick()->convertToWorldSpace({0.f, 0.f});
+    touchDown(7, {stick.x + 60.f, stick.y});
+    step(30);
+    EXPECT_GT(hero->getPositionX(), startX + 10.f);
+    touchUp(7, stick);
+    step(10);
+
+    // A held attack button makes the hero attack.
+    touchDown(1, hud->getAtkSprite()->getWorldCenter());
+    EXPECT_EQ(hud->getCurrKey(), herokey::kAttack);
+    step(2);
+    ASSERT_NE(hero->getArmature(), nullptr);
+    EXPECT_EQ(hero->getArmature()->getAnimation()->getCurrentMovementID().rfind("attack", 0), 0u)
+        << hero->getArmature()->getAnimation()->getCurrentMovementID();
+    touchUp(1, hud->getAtkSprite()->getWorldCenter());
+    step(60);
+
+    // Once the HUD waits for the result, the hero's keys are cleared and it stops.
+    touchDown(7, {stick.x + 60.f, stick.y});
+    eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent("READY_VICTORY", nullptr);
+    step(2);
+    EXPECT_EQ(hero->getCurrKey(), 0);
+    const float stoppedX = hero->getPositionX();
+    step(20);
+    EXPECT_FLOAT_EQ(hero->getPositionX(), stoppedX);
 }
 
 TEST_F(GameSceneTest, TheHistoryFeedsTheAfterimagesTwoAndFiveFramesBehind) {

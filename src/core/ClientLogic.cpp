@@ -305,7 +305,10 @@ void ClientLogic::dispatch(void* msg, int base, int bound) {
     if (handler) (this->*handler)(msg);
 }
 
-void ClientLogic::ProcessUIRequest(void* msg) { dispatch(msg, 0, kUIBound); }
+void ClientLogic::ProcessUIRequest(void* msg) {
+    if (msg && m_incomingHook) m_incomingHook(msg);
+    dispatch(msg, 0, kUIBound);
+}
 void ClientLogic::ProcessServiceResponse(void* msg) { dispatch(msg, kServiceBase, kServiceBound); }
 void ClientLogic::ProcessTimeResponse(void* msg) { dispatch(msg, kTimeBase, kTimeBound); }
 

@@ -66,6 +66,10 @@ public:
     // pass2Service ("S-req") with the message address; returning true swallows the message.
     using OutgoingHook = std::function<bool(const char* family, const void* msg)>;
     void setOutgoingHook(OutgoingHook hook) { m_outgoingHook = std::move(hook); }
+    // Test seam on ProcessUIRequest: sees every view request (E2L) with its address before the
+    // dispatch, whoever sends it (hall screens, the battle scene, actors); it only watches.
+    using IncomingHook = std::function<void(const void* msg)>;
+    void setIncomingHook(IncomingHook hook) { m_incomingHook = std::move(hook); }
 
     // Whether a table slot holds a handler (tests walk the table with it).
     [[nodiscard]] bool hasSlot(int slot) const;
@@ -281,4 +285,5 @@ private:
     E_GAME_STATE m_currState = GAME_STATE_NONE;
     ForwardHook m_forwardHook;
     OutgoingHook m_outgoingHook;
+    IncomingHook m_incomingHook;
 };

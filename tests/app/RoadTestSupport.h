@@ -53,6 +53,23 @@ inline std::string fileBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// One message between the rules and the views as the road tests compare them: its family and
+// id, and for the records whose layout starts with a second int the value of that int.
+struct Message {
+    bool toView = false;  // L2E; else E2L
+    int id = 0;
+    int value = 0;
+    bool operator==(const Message&) const = default;
+};
+
+// The L2E and E2L records whose second word is an int, so a road test may read it.
+inline bool hasValue(bool toView, int id) {
+    static const std::vector<int> l2e{15, 21, 23, 26, 27, 37, 96};
+    static const std::vector<int> e2l{4, 5, 9, 10, 14, 19, 20, 83, 106, 109, 110, 114};
+    const auto& ids = toView ? l2e : e2l;
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 // One launch of the game: a fresh engine and game state whose save files go to `saveDir`.
 class GameRun {
 public:
@@ -65,9 +82,11 @@ public:
                 const int id = *static_cast<const std::int32_t*>(msg);
                 m_l2e.push_back(id);
                 if (id == 4) m_progress.push_back(*static_cast<const __L2E_UPDATE_LOAD*>(msg));
+                record(true, msg);
             }
             return false;  // let everything through
         });
+        Singleton<ClientLogic>::instance()->setIncomingHook([this](const void* msg) { record(false, msg); });
         m_app.setupContextAttrs();
         m_launched = m_app.onLaunched();
     }
@@ -93,14 +112,23 @@ public:
     [[nodiscard]] AppDelegate& app() { return m_app; }
     [[nodiscard]] const std::vector<int>& l2eIds() const { return m_l2e; }
     [[nodiscard]] const std::vector<__L2E_UPDATE_LOAD>& progress() const { return m_progress; }
+    // Every L2E and E2L record from the launch on, in the order they went.
+    [[nodiscard]] const std::vector<Message>& messages() const { return m_messages; }
+    void clearMessages() { m_messages.clear(); }
 
 private:
+    void record(bool toView, const void* msg) {
+        const auto* words = static_cast<const std::int32_t*>(msg);
+        m_messages.push_back({toView, words[0], hasValue(toView, words[0]) ? words[1] : 0});
+    }
+
     std::unique_ptr<eng::EngineSandbox> m_sandbox;
     AppDelegate m_app;
     bool m_launched = false;
     int m_frames = 0;
     std::vector<int> m_l2e;
     std::vector<__L2E_UPDATE_LOAD> m_progress;
+    std::vector<Message> m_messages;
 };
 
 // Launches the game on the save directory up to the hall, opens every hall function, lets

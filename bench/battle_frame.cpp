@@ -1,0 +1,96 @@
+// One frame of a fight (Director::mainLoop on the battle scene, no render hook): stage 1001
+// entered from the hall with a hero too strong to fall, the waves held, the given number of
+// monsters and 200 bullets alive (100 each side, crossing the map slowly). What the frame
+// removes or kills is put back between iterations, outside the measure.
+#include "bench/BattleBenchSupport.h"
+
+#include "battle/BattleRecords.h"
+#include "battle/FightActor.h"
+#include "battle/Bullet.h"
+#include "battle/MonsterWave.h"
+#include "data/Account.h"
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBullets = 200;
+constexpr int kMonster = 2001;
+constexpr int kTeam = 99;  // no wave's team: its deaths never end a wave
+
+// Monsters spread over the window around the hero, up to `count`.
+void fillMonsters(ActorLayer* layer, int count) {
+    const int buffs[5] = {};
+    const float heroX = layer->getHero()->getPositionX();
+    for (int i = static_cast<int>(layer->getMonsterList().size()); i < count; ++i) {
+        layer->addMonster(kMonster, kTeam, heroX - 400.f + static_cast<float>((i * 37) % 800), 120.f, buffs, false);
+    }
+}
+
+// Bullets that fly slowly and hit nothing (no skill of theirs has a tag), half of each side.
+void fillBullets(ActorLayer* layer) {
+    auto& dispatcher = eng::Director::getInstance().getEventDispatcher();
+    const float heroX = layer->getHero()->getPositionX();
+    int i = static_cast<int>(layer->getHeroBulletList().size() + layer->getEnemyBulletList().size());
+    for (; i < kBullets; ++i) {
+        __CREATE_BULLET shot;
+        shot.res = "bullet_arrow";
+        shot.scale = 1.f;
+        shot.speed = i % 2 == 0 ? 0.25f : -0.25f;
+        shot.type = 1;
+        shot.width = 60.f;
+        shot.height = 20.f;
+        shot.attack = 1;
+        shot.ownerType = i < kBullets / 2 ? 1 : 2;
+        shot.x = heroX - 300.f + static_cast<float>((i * 13) % 600);
+        shot.y = 160.f;
+        dispatcher.dispatchCustomEvent("CREATE_BULLET", &shot);
+    }
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    const int monsters = static_cast<int>(state.range(0));
+    auto sandbox = std::make_unique<eng::EngineSandbox>();
+    AppDelegate app;
+    if (benchroad::playToHall(*sandbox, app) < 0) {
+        state.SkipWithError("the road did not reach the hall");
+        return;
+    }
+    Account* account = Singleton<Account>::instance();
+    account->changeHp(10'000'000);
+    account->changeDefence(100'000);
+    ActorLayer* layer = benchroad::enterStage(*sandbox, 1001);
+    if (!layer) {
+        state.SkipWithError("the fight of stage 1001 did not start");
+        return;
+    }
+    Singleton<MonsterWave>::instance()->setPlotStop(0);  // no wave spawns beside ours
+    auto& director = eng::Director::getInstance();
+    fillMonsters(layer, monsters);
+    fillBullets(layer);
+    for (auto _ : state) {
+        director.mainLoop();
+        state.PauseTiming();
+        fillMonsters(layer, monsters);
+        fillBullets(layer);
+        state.ResumeTiming();
+    }
+    state.counters["monsters"] = static_cast<double>(layer->getMonsterList().size());
+    state.counters["bullets"] =
+        static_cast<double>(layer->getHeroBulletList().size() + layer->getEnemyBulletList().size());
+}
+BENCHMARK(BM_BattleFrame)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -133,6 +133,60 @@ void FightActor::resetCompanionFight() {
     m_bHero = true;
 }
 
+void FightActor::resetEnemyFight(const BlackActor& record) {
+    m_attacker.reset();
+    m_attackerSkill.reset();
+    m_attackerTag.reset();
+    m_target.reset();
+    m_flipX = false;
+    m_deHitDownVal = record.getDeHitDownVal();
+    m_currHitDownVal = record.getDeHitDownVal();
+    m_hurtStiff = false;
+    m_atkStiff = false;
+    m_hurtMoveSpeed = 0.f;
+    timeScale = 1.f;
+    m_backInAir = false;
+    walkSpeed = record.getMoveSpeed();
+    rushSpeed = record.getRushSpeed();
+    m_punchTags.clear();
+    m_bHero = false;
+    m_dying = false;
+    m_dieLie = false;
+}
+
+bool FightActor::fillAvGauge(float av) {
+    BlackActor* r = getBlackActor();
+    if (!r) return false;
+    const float v = r->getAV() + av;
+    if (v < r->getMaxAV()) {
+        r->setAV(v);
+        return false;
+    }
+    if (r->getAp() >= r->getMaxAp()) {
+        r->setAV(r->getMaxAV() - 1.f);  // the gauge waits one short of full
+        return false;
+    }
+    r->setAV(0.f);
+    r->setAp(r->getAp() + 1.f);
+    return true;
+}
+
+void FightActor::showMonsterHp(const BlackActor& record) {
+    __SHOW_MONSTER_HP msg;
+    msg.name = record.getName();
+    msg.barCount = record.getBarCount();
+    msg.maxHp = static_cast<std::int32_t>(record.getMaxHp());
+    msg.hp = static_cast<std::int32_t>(record.getHp());
+    dispatcher().dispatchCustomEvent("SHOW_MONSTER_HP", &msg);
+}
+
+void FightActor::updateMonsterHp(const BlackActor& record) {
+    __UPDATE_MONSTER_HP msg;
+    msg.maxHp = static_cast<std::int32_t>(record.getMaxHp());
+    msg.hp = static_cast<std::int32_t>(record.getHp());
+    dispatcher().dispatchCustomEvent("UPDATE_MONSTER_HP", &msg);
+}
+
 void FightActor::setBlackActor(std::unique_ptr<BlackActor> record) {
     m_currSkill = nullptr;
     m_currSkillTag = nullptr;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,6 +82,10 @@ public:
     void calBackTarget();
     void waitTimeEnough() { m_waitTimeOut = true; }
     [[nodiscard]] bool isLandGround() const;
+
+    // ---- story pause: the armature and the node's own actions stop and go on ----
+    void pauseFight();
+    void resumeFight();
 
     // ---- victory hooks ----
     void readyVictory();
@@ -328,6 +333,37 @@ protected:
     // loading bar; the update keeps it there and shows hp / max hp.
     eng::ui::LoadingBar* addOwnHpBar();
     void updateOwnHpBar(eng::ui::LoadingBar* bar);
+    // The boss panel of a fighter with two or more hp bars: "SHOW_MONSTER_HP" (name, bars, hp)
+    // when it appears, "UPDATE_MONSTER_HP" when its hp changes.
+    void showMonsterHp(const BlackActor& record);
+    void updateMonsterHp(const BlackActor& record);
+
+    // ---- the state step shared by the fighter kinds ----
+    // The armature's movement has played to its end.
+    [[nodiscard]] bool complete() const;
+    [[nodiscard]] bool pendingIs(std::initializer_list<const char*> names) const;
+    // Hurt and knock events always post, from the entry state.
+    void postHurtFromEntry(bool& post);
+    // A fell-ground notice held through a hurt becomes the pending event (true when there was one).
+    bool takeFellGround();
+    // AV fills the gauge; a full one turns into one AP while AP is below its maximum, else it waits
+    // one short of full. True when AP rose.
+    bool fillAvGauge(float av);
+    // One frame of a fall: the speed grows by the gravity, the gravity by 15 %, up to 30 a frame.
+    // Returns the frame's rise (negative).
+    float fallStep();
+    // The lift of an air hit: action 15 takes the segment's rise, action 13 scales by its float rate.
+    void liftByAirHit(const SkillTag& tag, float& dy) const;
+    // A story move to (x, ground) over duration seconds, answered as mission when it ends; at its
+    // end the fighter stands on the ground where the move left it.
+    void startPlotMove(float duration, float x, int missionId, int& mission);
+    void endPlotMove(int& mission);
+    // The start of a story action: the fighter goes idle facing right, the action and its mission
+    // become the running ones and the armature turns as flip says (false without an armature).
+    bool takePlotAction(int index, bool flip, int missionId, int& actionIdx, int& actionMission);
+    // The resets of an enemy-side fighter's fight data from its new record: nothing held of other
+    // fighters, facing right, the record's hit-down value and speeds, no stiffness, alive.
+    void resetEnemyFight(const BlackActor& record);
 
     using BuffMember = void (FightActor::*)(Buff*);
     // The buff's effect (a front-effect child tagged with its id) goes, and it leaves the manager.

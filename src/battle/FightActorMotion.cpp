@@ -1,5 +1,6 @@
 #include "battle/FightActor.h"
 
+#include "battle/PlotCommands.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -61,4 +62,75 @@ void FightActor::updateOwnHpBar(eng::ui::LoadingBar* bar) {
     if (m_armature) m_hpBarBg->setPositionY(m_armature->getPositionY() + bonePosition("HeadHurtPoint").y + 50.f);
     const float max = m_blackActor->getMaxHp();
     if (bar) bar->setPercent(max > 0.f ? m_blackActor->getHp() / max * 100.f : 0.f);
+}
+
+void FightActor::pauseFight() {
+    if (m_armature) m_armature->getAnimation()->pause();
+    pause();
+}
+
+void FightActor::resumeFight() {
+    if (m_armature) m_armature->getAnimation()->resume();
+    resume();
+}
+
+bool FightActor::complete() const { return m_armature && m_armature->getAnimation()->isComplete(); }
+
+bool FightActor::pendingIs(std::initializer_list<const char*> names) const {
+    if (pendingEvent == -1 || !stateMachine) return false;
+    const std::string n = stateMachine->findEventName(pendingEvent);
+    for (const char* x : names)
+        if (n == x) return true;
+    return false;
+}
+
+void FightActor::postHurtFromEntry(bool& post) {
+    if (pendingIs({"EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND", "EVENT_WAISTFELLGROUND",
+                   "EVENT_HIT2AIR", "EVENT_AIRHIT", "EVENT_KW", "EVENT_KG"})) {
+        currState = -2;
+        post = true;
+    }
+}
+
+bool FightActor::takeFellGround() {
+    if (hurtEvent == -1 ||
+        !(isEventNamed(hurtEvent, "EVENT_HEADFELLGROUND") || isEventNamed(hurtEvent, "EVENT_WAISTFELLGROUND")))
+        return false;
+    pendingEvent = hurtEvent;
+    hurtEvent = -1;
+    return true;
+}
+
+float FightActor::fallStep() {
+    m_vSpeed += m_gravity;
+    m_gravity *= 1.15f;
+    m_vSpeed = std::min(m_vSpeed, 30.f);
+    return -m_vSpeed * timeScale;
+}
+
+void FightActor::liftByAirHit(const SkillTag& tag, float& dy) const {
+    if (currAction == 15) dy = tag.getAirAtkUpVal();
+    if (currAction == 13 && tag.getFloatRate() != 99.f) dy *= tag.getFloatRate();
+}
+
+void FightActor::startPlotMove(float duration, float x, int missionId, int& mission) {
+    mission = missionId;
+    plot::moveTo(*this, duration, x, [this, &mission] { endPlotMove(mission); });
+}
+
+bool FightActor::takePlotAction(int index, bool flip, int missionId, int& actionIdx, int& actionMission) {
+    changeState(0);
+    setDir(0);
+    actionIdx = index;
+    actionMission = missionId;
+    if (!m_armature) return false;
+    m_armature->setScaleX(flip ? -1.f : 1.f);
+    return true;
+}
+
+void FightActor::endPlotMove(int& mission) {
+    m_posX = getPositionX();
+    m_posY = 120.f;  // the ground line the story move ends on
+    plot::sendDone(mission);
+    mission = 0;
 }

@@ -112,12 +112,7 @@ void ProtectNPC::setupData(int id) {
     if (r->getBarCount() == 1) {
         m_hpLoading = addOwnHpBar();
     } else if (r->getBarCount() >= 2) {
-        __SHOW_MONSTER_HP msg;
-        msg.name = r->getName();
-        msg.barCount = r->getBarCount();
-        msg.maxHp = static_cast<std::int32_t>(r->getMaxHp());
-        msg.hp = static_cast<std::int32_t>(r->getHp());
-        dispatcher().dispatchCustomEvent("SHOW_MONSTER_HP", &msg);
+        showMonsterHp(*r);
     }
 }
 
@@ -127,38 +122,13 @@ void ProtectNPC::initFightData(int id) {
     record->initSelSkill();
     record->initSelSkillTag();
     record->calSkillDis();
-    m_attacker.reset();
-    m_attackerSkill.reset();
-    m_attackerTag.reset();
-    m_target.reset();
-    m_flipX = false;
-    m_deHitDownVal = record->getDeHitDownVal();
-    m_currHitDownVal = record->getDeHitDownVal();
-    m_hurtStiff = false;
-    m_atkStiff = false;
-    m_hurtMoveSpeed = 0.f;
-    timeScale = 1.f;
-    m_backInAir = false;
-    walkSpeed = record->getMoveSpeed();
-    rushSpeed = record->getRushSpeed();
-    m_punchTags.clear();
-    m_bHero = false;
-    m_dying = false;
-    m_dieLie = false;
+    resetEnemyFight(*record);
     setBlackActor(std::move(record));
 }
 
 void ProtectNPC::onEnter() {
     FightActor::onEnter();
-    m_pauseListeners.listen(
-        [this] {
-            if (m_armature) m_armature->getAnimation()->pause();
-            pause();
-        },
-        [this] {
-            if (m_armature) m_armature->getAnimation()->resume();
-            resume();
-        });
+    m_pauseListeners.listen([this] { pauseFight(); }, [this] { resumeFight(); });
 }
 
 void ProtectNPC::addHurtListener() {
@@ -185,12 +155,7 @@ void ProtectNPC::setHp(float hp) {
     BlackActor* r = getBlackActor();
     if (!r) return;
     r->setHp(hp);
-    if (r->getBarCount() >= 2) {
-        __UPDATE_MONSTER_HP msg;
-        msg.maxHp = static_cast<std::int32_t>(r->getMaxHp());
-        msg.hp = static_cast<std::int32_t>(r->getHp());
-        dispatcher().dispatchCustomEvent("UPDATE_MONSTER_HP", &msg);
-    }
+    if (r->getBarCount() >= 2) updateMonsterHp(*r);
 }
 
 void ProtectNPC::setMaxHp(float hp) {
@@ -205,16 +170,6 @@ void ProtectNPC::hasFadeIn() {
 void ProtectNPC::doFlag(int flag) {
     if (flag == 1) addSingleBUff(true, 34, 100);
     else if (flag == 2 && m_armature) m_armature->setPositionY(0.f);
-}
-
-bool ProtectNPC::complete() const { return m_armature && m_armature->getAnimation()->isComplete(); }
-
-bool ProtectNPC::pendingIs(std::initializer_list<const char*> names) const {
-    if (pendingEvent == -1 || !stateMachine) return false;
-    const std::string n = stateMachine->findEventName(pendingEvent);
-    for (const char* x : names)
-        if (n == x) return true;
-    return false;
 }
 
 void ProtectNPC::updateState() {
@@ -236,10 +191,7 @@ void ProtectNPC::updateState() {
     case 9:
         if (pendingIs({"EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HIT2AIR"})) { post = true; break; }
         if (!complete()) break;
-        if (hurtEvent != -1 &&
-            (isEventNamed(hurtEvent, "EVENT_HEADFELLGROUND") || isEventNamed(hurtEvent, "EVENT_WAISTFELLGROUND"))) {
-            pendingEvent = hurtEvent;
-            hurtEvent = -1;
+        if (takeFellGround()) {
             if (dead) dieOr("");
         } else if (m_isFaint) {
             setPendingEventName("EVENT_FAINT");
@@ -267,11 +219,7 @@ void ProtectNPC::updateState() {
         break;
     }
     if (pendingEvent == -1) return;
-    if (pendingIs({"EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND", "EVENT_WAISTFELLGROUND",
-                   "EVENT_HIT2AIR", "EVENT_AIRHIT", "EVENT_KW", "EVENT_KG"})) {
-        currState = -2;
-        post = true;
-    }
+    postHurtFromEntry(post);
     if (!post) return;
     switch2NextState(currState, pendingEvent);
     pendingEvent = -1;

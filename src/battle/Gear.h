@@ -71,8 +71,6 @@ public:
 
 private:
     ProtectNPC() = default;
-    [[nodiscard]] bool complete() const;
-    [[nodiscard]] bool pendingIs(std::initializer_list<const char*> names) const;
     void updateHpBar();
 
     FightPauseListeners m_pauseListeners;

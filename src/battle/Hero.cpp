@@ -240,19 +240,8 @@ void Hero::setMp(float mp) {
 }
 
 void Hero::addAv(float av) {
-    BlackActor* r = getBlackActor();
-    if (!r) return;
-    const float v = r->getAV() + av;
-    if (v < r->getMaxAV()) {
-        r->setAV(v);
-        return;
-    }
-    if (r->getAp() >= r->getMaxAp()) {
-        r->setAV(r->getMaxAV() - 1.f);  // the gauge waits one short of full
-        return;
-    }
-    r->setAV(0.f);
-    r->setAp(r->getAp() + 1.f);
+    if (!fillAvGauge(av)) return;
+    const BlackActor* r = getBlackActor();
     __UPDATE_AP msg{static_cast<std::int32_t>(r->getAp()), static_cast<std::int32_t>(r->getMaxAp())};
     dispatcher().dispatchCustomEvent("UPDATE_AP", &msg);
 }
@@ -282,16 +271,6 @@ void Hero::updateComboFactor(eng::EventCustom* event) {
 void Hero::dispatchResetPunchTag() { dispatcher().dispatchCustomEvent("hero_reset_punchtag", this); }
 
 // ---- other operations --------------------------------------------------------------------------
-
-void Hero::pauseFight() {
-    if (m_armature) m_armature->getAnimation()->pause();
-    pause();
-}
-
-void Hero::resumeFight() {
-    if (m_armature) m_armature->getAnimation()->resume();
-    resume();
-}
 
 void Hero::revive() {
     fullHp();
@@ -325,24 +304,13 @@ void Hero::animEvent(eng::Armature* armature, eng::MovementEventType type, const
 // ---- story commands ----------------------------------------------------------------------------
 
 void Hero::plotMove(float duration, float x, int missionId) {
-    m_plotMoveMission = missionId;
-    plot::moveTo(*this, duration, x, [this] { plotMoveEnd(); });
+    startPlotMove(duration, x, missionId, m_plotMoveMission);
 }
 
-void Hero::plotMoveEnd() {
-    m_posX = getPositionX();
-    m_posY = kGroundY;
-    plot::sendDone(m_plotMoveMission);
-    m_plotMoveMission = 0;
-}
+void Hero::plotMoveEnd() { endPlotMove(m_plotMoveMission); }
 
 void Hero::plotChangeAction(int index, bool flip, int missionId) {
-    changeState(0);
-    setDir(0);
-    m_plotActionIdx = index;
-    m_plotActionMission = missionId;
-    if (!m_armature) return;
-    m_armature->setScaleX(flip ? -1.f : 1.f);
+    if (!takePlotAction(index, flip, missionId, m_plotActionIdx, m_plotActionMission)) return;
     m_armature->getAnimation()->playWithIndex(index);
     m_armature->getAnimation()->setMovementEventCallFunc(
         [this](eng::Armature* a, eng::MovementEventType t, const std::string& n) { plotAnimationEvent(a, t, n); });
@@ -376,16 +344,6 @@ void Hero::setEvent(const char* name, bool& post) {
     pendingEvent = eventVal(name);
     post = true;
 }
-
-bool Hero::pendingIs(std::initializer_list<const char*> names) const {
-    if (pendingEvent == -1 || !stateMachine) return false;
-    const std::string n = stateMachine->findEventName(pendingEvent);
-    for (const char* x : names)
-        if (n == x) return true;
-    return false;
-}
-
-bool Hero::complete() const { return m_armature && m_armature->getAnimation()->isComplete(); }
 
 void Hero::updateState() {
     bool post = false;
@@ -552,10 +510,7 @@ void Hero::updateState() {
             break;
         }
         if (!complete()) break;
-        if (hurtEvent != -1 &&
-            (isEventNamed(hurtEvent, "EVENT_HEADFELLGROUND") || isEventNamed(hurtEvent, "EVENT_WAISTFELLGROUND"))) {
-            pendingEvent = hurtEvent;
-            hurtEvent = -1;
+        if (takeFellGround()) {
             post = true;
         } else if (getIsFaint()) {
             setEvent("EVENT_FAINT", post);
@@ -665,16 +620,12 @@ void Hero::updateState() {
 void Hero::airMotion(float& dx, float& dy) {
     (void)dx;
     if (currAction == 14 || currAction == 60) {
-        m_vSpeed += m_gravity;
-        m_gravity *= 1.15f;
-        m_vSpeed = std::min(m_vSpeed, 30.f);
-        dy = -m_vSpeed * timeScale;
+        dy = fallStep();
         if (currAction == 60) return;
     }
     const SkillTag* tag = getAttackerSkillTag();
     if (getAttacker() && tag) {
-        if (currAction == 15) dy = tag->getAirAtkUpVal();
-        if (currAction == 13 && tag->getFloatRate() != 99.f) dy *= tag->getFloatRate();
+        liftByAirHit(*tag, dy);
         float s = tag->getAirHitBackSpeed();
         if (tag->gethitFlyRate() != 99.f) {
             s = s * tag->gethitFlyRate() + m_sideAccel;

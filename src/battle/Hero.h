@@ -68,8 +68,6 @@ public:
     void dispatchResetPunchTag() override;
 
     // ---- other operations ----
-    void pauseFight();
-    void resumeFight();
     void revive();
     void backSkillAtkBase();
     void animEvent(eng::Armature* armature, eng::MovementEventType type, const std::string& name);
@@ -111,8 +109,6 @@ private:
     [[nodiscard]] bool slotUsable(int slot) const;
     [[nodiscard]] int slotOfKey(int key) const;
     void setEvent(const char* name, bool& post);
-    [[nodiscard]] bool pendingIs(std::initializer_list<const char*> names) const;
-    [[nodiscard]] bool complete() const;
     void airMotion(float& dx, float& dy);
 
     bool m_rushAtkReady = false;

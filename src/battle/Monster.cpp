@@ -27,9 +27,6 @@ namespace {
 
 eng::EventDispatcher& dispatcher() { return eng::Director::getInstance().getEventDispatcher(); }
 
-constexpr float kGroundY = 120.f;
-
-
 long roll(long mod) { return std::labs(lrand48()) % mod; }
 
 } // namespace
@@ -56,12 +53,7 @@ void Monster::setupData(int monsterId) {
     if (bars == 1) {
         m_hpLoading = addOwnHpBar();
     } else if (bars > 1) {
-        __SHOW_MONSTER_HP msg;
-        msg.name = r->getName();
-        msg.barCount = bars;
-        msg.maxHp = static_cast<std::int32_t>(r->getMaxHp());
-        msg.hp = static_cast<std::int32_t>(r->getHp());
-        dispatcher().dispatchCustomEvent("SHOW_MONSTER_HP", &msg);
+        showMonsterHp(*r);
         dispatcher().dispatchCustomEvent("SHOW_WARNING");
     }
     if (m_armature)
@@ -80,25 +72,8 @@ void Monster::initFightData(int monsterId) {
     record->initSelSkill();
     record->initSelSkillTag();
     record->calSkillDis();
-    m_attacker.reset();
-    m_attackerSkill.reset();
-    m_attackerTag.reset();
-    m_target.reset();
-    m_flipX = false;
-    m_deHitDownVal = record->getDeHitDownVal();
-    m_currHitDownVal = record->getDeHitDownVal();
-    m_hurtStiff = false;
-    m_atkStiff = false;
-    m_hurtMoveSpeed = 0.f;
-    timeScale = 1.f;
-    m_backInAir = false;
+    resetEnemyFight(*record);
     m_viewSize = eng::Size(eng::Director::getInstance().getWinSize().width, 10000.f);
-    walkSpeed = record->getMoveSpeed();
-    rushSpeed = record->getRushSpeed();
-    m_punchTags.clear();
-    m_bHero = false;
-    m_dying = false;
-    m_dieLie = false;
     m_plotActionIdx = -1;
     m_plotActionMission = 0;
     m_plotMoveMission = 0;
@@ -146,10 +121,7 @@ void Monster::setHp(float hp) {
         __UPDATE_OPPONENT_HP msg{static_cast<std::int32_t>(r->getHp()), static_cast<std::int32_t>(r->getMaxHp())};
         dispatcher().dispatchCustomEvent("UPDATE_OPPONENT_HP", &msg);
     } else if (r->getBarCount() >= 2) {
-        __UPDATE_MONSTER_HP msg;
-        msg.maxHp = static_cast<std::int32_t>(r->getMaxHp());
-        msg.hp = static_cast<std::int32_t>(r->getHp());
-        dispatcher().dispatchCustomEvent("UPDATE_MONSTER_HP", &msg);
+        updateMonsterHp(*r);
     }
 }
 
@@ -166,20 +138,9 @@ void Monster::setGhost(float ghost) {
 }
 
 void Monster::addAv(float av) {
-    BlackActor* r = getBlackActor();
-    if (!r) return;
-    const float v = r->getAV() + av;
-    if (v < r->getMaxAV()) {
-        r->setAV(v);
-        return;
-    }
-    if (r->getAp() >= r->getMaxAp()) {
-        r->setAV(r->getMaxAV() - 1.f);
-        return;
-    }
-    r->setAV(0.f);
-    r->setAp(r->getAp() + 1.f);
+    if (!fillAvGauge(av)) return;
     if (m_opponentFlag) {
+        const BlackActor* r = getBlackActor();
         __UPDATE_OPPONENT_AP msg{static_cast<std::int32_t>(r->getAp()), static_cast<std::int32_t>(r->getMaxAp())};
         dispatcher().dispatchCustomEvent("UPDATE_OPPONENT_AP", &msg);
     }
@@ -202,37 +163,16 @@ void Monster::hasFadeIn() {
     if (m_armature) m_armature->setOpacity(255);
 }
 
-void Monster::pauseFight() {
-    if (m_armature) m_armature->getAnimation()->pause();
-    pause();
-}
-
-void Monster::resumeFight() {
-    if (m_armature) m_armature->getAnimation()->resume();
-    resume();
-}
-
 // ---- story commands ----------------------------------------------------------------------------
 
 void Monster::plotMove(float duration, float x, int missionId) {
-    m_plotMoveMission = missionId;
-    plot::moveTo(*this, duration, x, [this] { plotMoveEnd(); });
+    startPlotMove(duration, x, missionId, m_plotMoveMission);
 }
 
-void Monster::plotMoveEnd() {
-    m_posX = getPositionX();
-    m_posY = kGroundY;
-    plot::sendDone(m_plotMoveMission);
-    m_plotMoveMission = 0;
-}
+void Monster::plotMoveEnd() { endPlotMove(m_plotMoveMission); }
 
 void Monster::plotChangeAction(int index, bool flip, int missionId) {
-    changeState(0);
-    setDir(0);
-    m_plotActionIdx = index;
-    m_plotActionMission = missionId;
-    if (!m_armature) return;
-    m_armature->setScaleX(flip ? -1.f : 1.f);
+    if (!takePlotAction(index, flip, missionId, m_plotActionIdx, m_plotActionMission)) return;
     m_armature->getAnimation()->stop();
     m_armature->getAnimation()->playWithIndex(index);
 }
@@ -243,16 +183,6 @@ void Monster::plotAnimationEvent(eng::Armature* armature, eng::MovementEventType
 }
 
 // ---- the actor step ----------------------------------------------------------------------------
-
-bool Monster::complete() const { return m_armature && m_armature->getAnimation()->isComplete(); }
-
-bool Monster::pendingIs(std::initializer_list<const char*> names) const {
-    if (pendingEvent == -1 || !stateMachine) return false;
-    const std::string n = stateMachine->findEventName(pendingEvent);
-    for (const char* x : names)
-        if (n == x) return true;
-    return false;
-}
 
 void Monster::fall(bool& post) {
     setEvent("EVENT_WAISTFELLGROUND");
@@ -375,16 +305,10 @@ void Monster::updateState() {
         }
         if (pendingIs({"EVENT_WAISTHURT", "EVENT_HIT2AIR"})) { post = true; break; }
         if (!complete()) break;
-        if (hurtEvent != -1 &&
-            (isEventNamed(hurtEvent, "EVENT_HEADFELLGROUND") || isEventNamed(hurtEvent, "EVENT_WAISTFELLGROUND"))) {
-            pendingEvent = hurtEvent;
-            hurtEvent = -1;
-        } else if (m_isFaint) {
-            setEvent("EVENT_FAINT");
-        } else if (currAction == 2) {
-            setEvent("HEADHIT");
-        } else if (currAction == 3) {
-            setEvent("WAISTHIT");
+        if (!takeFellGround()) {
+            if (m_isFaint) setEvent("EVENT_FAINT");
+            else if (currAction == 2) setEvent("HEADHIT");
+            else if (currAction == 3) setEvent("WAISTHIT");
         }
         post = true;
         break;
@@ -515,11 +439,7 @@ void Monster::updateState() {
     }
     // End step: hurt and knock events always post, from the entry state.
     if (pendingEvent == -1) return;
-    if (pendingIs({"EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND", "EVENT_WAISTFELLGROUND",
-                   "EVENT_HIT2AIR", "EVENT_AIRHIT", "EVENT_KW", "EVENT_KG"})) {
-        currState = -2;
-        post = true;
-    }
+    postHurtFromEntry(post);
     if (!post) return;
     eng::log("entry state:%d", currState);
     eng::log("%s", stateMachine ? stateMachine->findEventName(pendingEvent).c_str() : "");
@@ -699,16 +619,10 @@ void Monster::exitState(int state) {
 
 void Monster::airMotion(float& dx, float& dy) {
     (void)dx;
-    if (currAction == 14) {
-        m_vSpeed += m_gravity;
-        m_gravity *= 1.15f;
-        m_vSpeed = std::min(m_vSpeed, 30.f);
-        dy = -m_vSpeed * timeScale;
-    }
+    if (currAction == 14) dy = fallStep();
     const SkillTag* tag = getAttackerSkillTag();
     if (getAttacker() && tag) {
-        if (currAction == 15) dy = tag->getAirAtkUpVal();
-        if (currAction == 13 && tag->getFloatRate() != 99.f) dy *= tag->getFloatRate();
+        liftByAirHit(*tag, dy);
         float f = tag->getAirHitBackSpeed();
         if (tag->gethitFlyRate() != 99.f) f *= tag->gethitFlyRate();
         const float k = (m_dir == kDirRight ? -1.f : 1.f) * (m_backInAir ? -1.f : 1.f);

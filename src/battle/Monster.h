@@ -44,8 +44,6 @@ public:
     void useAp(float ap) override;
     void setGhost(float ghost) override;
     void hasFadeIn();
-    void pauseFight();
-    void resumeFight();
 
     // ---- story commands ----
     void plotMove(float duration, float x, int missionId);
@@ -94,8 +92,6 @@ public:
 
 private:
     Monster() = default;
-    [[nodiscard]] bool complete() const;
-    [[nodiscard]] bool pendingIs(std::initializer_list<const char*> names) const;
     void setEvent(const char* name) { pendingEvent = eventVal(name); }
     // The fall of a monster whose hp ran out.
     void fall(bool& post);

@@ -94,6 +94,23 @@ void VictoryPopupLayer::openWinTouch() {
     openTouch([this] { sendContinue(25, toHall); });
 }
 
+// ---- stage victories ----
+
+void StageWinLayer::onEnter() {
+    VictoryPopupLayer::onEnter();
+    playTune("win.mp3");
+    listenFor("STAGE_STAR", [this](eng::EventCustom* e) { showLayer(e); });
+    listenFor("START_PLOT", [this](eng::EventCustom* e) { startPlot(e); });
+}
+
+void StageWinLayer::findRewardTexts() {
+    goldText = widget("bound_bg/bounds_bg/gold/count_text");
+    expText = widget("bound_bg/bounds_bg/exp/count_text");
+    firstFrame = widget("bound_bg/first_bg");
+    firstGoldText = widget("bound_bg/first_bg/gold/count_text");
+    firstExpText = widget("bound_bg/first_bg/exp/count_text");
+}
+
 // ---- campaign stage victory ----
 
 GameWinLayer* GameWinLayer::create() {
@@ -109,19 +126,8 @@ bool GameWinLayer::init() {
     star1Img = widget("Image_9");
     star2Img = widget("Image_9_0");
     star3Img = widget("Image_9_0_0");
-    goldText = widget("bound_bg/bounds_bg/gold/count_text");
-    expText = widget("bound_bg/bounds_bg/exp/count_text");
-    firstFrame = widget("bound_bg/first_bg");
-    firstGoldText = widget("bound_bg/first_bg/gold/count_text");
-    firstExpText = widget("bound_bg/first_bg/exp/count_text");
+    findRewardTexts();
     return true;
-}
-
-void GameWinLayer::onEnter() {
-    VictoryPopupLayer::onEnter();
-    playTune("win.mp3");
-    listenFor("STAGE_STAR", [this](eng::EventCustom* e) { showLayer(e); });
-    listenFor("START_PLOT", [this](eng::EventCustom* e) { startPlot(e); });
 }
 
 void GameWinLayer::getStar() {
@@ -194,22 +200,11 @@ bool TowerWinLayer::init() { return initWithFile("csb/za/win3.csb"); }
 
 bool AbyssWinLayer::initWithFile(const std::string& file) {
     if (!initPopup(file)) return false;
-    goldText = widget("bound_bg/bounds_bg/gold/count_text");
-    expText = widget("bound_bg/bounds_bg/exp/count_text");
-    firstFrame = widget("bound_bg/first_bg");
-    firstGoldText = widget("bound_bg/first_bg/gold/count_text");
-    firstExpText = widget("bound_bg/first_bg/exp/count_text");
+    findRewardTexts();
     rewardImg = widget("bound_bg/bounds_bg/gold_0");
     rewardCountText = widget("bound_bg/bounds_bg/gold_0/count_text");
     battleui::show(firstFrame, false);
     return true;
-}
-
-void AbyssWinLayer::onEnter() {
-    VictoryPopupLayer::onEnter();
-    playTune("win.mp3");
-    listenFor("STAGE_STAR", [this](eng::EventCustom* e) { showLayer(e); });
-    listenFor("START_PLOT", [this](eng::EventCustom* e) { startPlot(e); });
 }
 
 void AbyssWinLayer::getStar() {
@@ -252,6 +247,12 @@ void ArenaResultWidgets::fill(const __L2E_ARENA_RESULT& result) const {
     }
 }
 
+void ArenaResultView::setupView(eng::EventCustom* event) {
+    if (const auto* result = record<__L2E_ARENA_RESULT>(event)) setupView(*result);
+}
+
+void ArenaResultView::setupView(const __L2E_ARENA_RESULT& result) { widgets.fill(result); }
+
 ArenaWinLayer* ArenaWinLayer::create() {
     auto* layer = new (std::nothrow) ArenaWinLayer();
     return eng::finishCreate(layer, layer && layer->init());
@@ -268,12 +269,6 @@ void ArenaWinLayer::onEnter() {
     playTune("win.mp3");
     listenFor("START_PLOT", [this](eng::EventCustom* e) { startPlot(e); });
 }
-
-void ArenaWinLayer::setupView(eng::EventCustom* event) {
-    if (const auto* result = record<__L2E_ARENA_RESULT>(event)) setupView(*result);
-}
-
-void ArenaWinLayer::setupView(const __L2E_ARENA_RESULT& result) { widgets.fill(result); }
 
 void ArenaWinLayer::endIn() {
     openWinTouch();
@@ -295,12 +290,6 @@ void ArenaFailLayer::onEnter() {
     BattlePopupLayer::onEnter();
     playTune("lose.mp3");
 }
-
-void ArenaFailLayer::setupView(eng::EventCustom* event) {
-    if (const auto* result = record<__L2E_ARENA_RESULT>(event)) setupView(*result);
-}
-
-void ArenaFailLayer::setupView(const __L2E_ARENA_RESULT& result) { widgets.fill(result); }
 
 void ArenaFailLayer::endIn() {
     openTouch([] { battleui::sendRequest(28); });

@@ -65,11 +65,35 @@ protected:
     int toHall = 0;
 };
 
-class GameWinLayer : public VictoryPopupLayer {
+// The stage victories (campaign, abyss, tower): the win tune, the settlement sent on
+// "STAGE_STAR" and its reward texts, the first-clear frame among them.
+class StageWinLayer : public VictoryPopupLayer {
+public:
+    void onEnter() override;
+    virtual void showLayer(eng::EventCustom* event) = 0;
+
+    [[nodiscard]] eng::Node* getGoldText() const { return goldText; }
+    [[nodiscard]] eng::Node* getExpText() const { return expText; }
+    [[nodiscard]] eng::Node* getFirstGoldText() const { return firstGoldText; }
+    [[nodiscard]] eng::Node* getFirstExpText() const { return firstExpText; }
+    [[nodiscard]] eng::Node* getFirstFrame() const { return firstFrame; }
+
+protected:
+    StageWinLayer() = default;
+    // The reward widgets of the popup's file.
+    void findRewardTexts();
+
+    eng::Node* goldText = nullptr;
+    eng::Node* expText = nullptr;
+    eng::Node* firstGoldText = nullptr;
+    eng::Node* firstExpText = nullptr;
+    eng::Node* firstFrame = nullptr;
+};
+
+class GameWinLayer : public StageWinLayer {
 public:
     static GameWinLayer* create();
     bool init() override;
-    void onEnter() override;
 
     [[nodiscard]] virtual int getLeftSecond() const { return leftSecond; }
     virtual void setLeftSecond(int s) { leftSecond = s; }
@@ -85,15 +109,10 @@ public:
     [[nodiscard]] virtual eng::Node* getStar3Img() const { return star3Img; }
 
     void getStar();
-    void showLayer(eng::EventCustom* event);
+    void showLayer(eng::EventCustom* event) override;
     void showStar();
     static std::string getStarText(int kind, int value);
 
-    [[nodiscard]] eng::Node* getGoldText() const { return goldText; }
-    [[nodiscard]] eng::Node* getExpText() const { return expText; }
-    [[nodiscard]] eng::Node* getFirstGoldText() const { return firstGoldText; }
-    [[nodiscard]] eng::Node* getFirstExpText() const { return firstExpText; }
-    [[nodiscard]] eng::Node* getFirstFrame() const { return firstFrame; }
     [[nodiscard]] bool isStarEarned(int i) const { return i >= 0 && i < 3 && starEarned[i]; }
 
 protected:
@@ -101,11 +120,6 @@ protected:
     void endIn() override { getStar(); }
 
 private:
-    eng::Node* goldText = nullptr;
-    eng::Node* expText = nullptr;
-    eng::Node* firstGoldText = nullptr;
-    eng::Node* firstExpText = nullptr;
-    eng::Node* firstFrame = nullptr;
     bool starEarned[3] = {};
     int leftSecond = 0;
     int heroHp = 0;
@@ -119,18 +133,14 @@ private:
 };
 
 // The abyss victory; the tower's is the same on its own file.
-class AbyssWinLayer : public VictoryPopupLayer {
+class AbyssWinLayer : public StageWinLayer {
 public:
     static AbyssWinLayer* create();
     bool init() override;
-    void onEnter() override;
 
     void getStar();
-    void showLayer(eng::EventCustom* event);
+    void showLayer(eng::EventCustom* event) override;
 
-    [[nodiscard]] eng::Node* getGoldText() const { return goldText; }
-    [[nodiscard]] eng::Node* getExpText() const { return expText; }
-    [[nodiscard]] eng::Node* getFirstFrame() const { return firstFrame; }
     [[nodiscard]] eng::Node* getRewardImg() const { return rewardImg; }
     [[nodiscard]] eng::Node* getRewardCountText() const { return rewardCountText; }
 
@@ -140,11 +150,6 @@ protected:
     void endIn() override { getStar(); }
 
 private:
-    eng::Node* goldText = nullptr;
-    eng::Node* expText = nullptr;
-    eng::Node* firstGoldText = nullptr;
-    eng::Node* firstExpText = nullptr;
-    eng::Node* firstFrame = nullptr;
     eng::Node* rewardImg = nullptr;
     eng::Node* rewardCountText = nullptr;
 };
@@ -170,40 +175,40 @@ struct ArenaResultWidgets {
     void fill(const __L2E_ARENA_RESULT& result) const;
 };
 
-class ArenaWinLayer : public VictoryPopupLayer {
+// The settlement side of both arena screens (one a victory popup, the other a defeat popup).
+class ArenaResultView {
+public:
+    void setupView(eng::EventCustom* event);
+    void setupView(const __L2E_ARENA_RESULT& result);
+    [[nodiscard]] const ArenaResultWidgets& getWidgets() const { return widgets; }
+
+protected:
+    ArenaResultView() = default;
+    ~ArenaResultView() = default;
+
+    ArenaResultWidgets widgets;
+};
+
+class ArenaWinLayer : public VictoryPopupLayer, public ArenaResultView {
 public:
     static ArenaWinLayer* create();
     bool init() override;
     void onEnter() override;
 
-    void setupView(eng::EventCustom* event);
-    void setupView(const __L2E_ARENA_RESULT& result);
-    [[nodiscard]] const ArenaResultWidgets& getWidgets() const { return widgets; }
-
 protected:
     ArenaWinLayer() = default;
     void endIn() override;
-
-private:
-    ArenaResultWidgets widgets;
 };
 
-class ArenaFailLayer : public BattlePopupLayer {
+class ArenaFailLayer : public BattlePopupLayer, public ArenaResultView {
 public:
     static ArenaFailLayer* create();
     bool init() override;
     void onEnter() override;
 
-    void setupView(eng::EventCustom* event);
-    void setupView(const __L2E_ARENA_RESULT& result);
-    [[nodiscard]] const ArenaResultWidgets& getWidgets() const { return widgets; }
-
 protected:
     ArenaFailLayer() = default;
     void endIn() override;
-
-private:
-    ArenaResultWidgets widgets;
 };
 
 class GameFailLayer : public BattlePopupLayer {

@@ -51,6 +51,9 @@ StarItem starItem(const Equip& equip, int pos, int slot) {
     return {item, row.star_item_count[i], rowOf(equip.itemDataMap, item).count};
 }
 
+// The star item slot of the selected piece; empty without the equipment model.
+StarItem selectedStarItem(const Equip* equip, int pos, int slot) { return equip ? starItem(*equip, pos, slot) : StarItem{}; }
+
 std::vector<bool> flags(const std::array<bool, Equip::kPositions>& list) {
     return std::vector<bool>(list.begin(), list.end());
 }
@@ -117,6 +120,21 @@ void sendItemCount(const Equip& equip, const Account& account, int pos, int slot
 }
 
 int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// The answer to a level-up or a star upgrade: the piece's new detail and the hero's values after
+// the stat change, which is applied to the account first. Returns the force before the change.
+template <class Answer>
+int sendPieceChange(Answer& answer, Account& account, const Equip& equip, int pos, const rules::StatTotals& before) {
+    fillPieceDetail(answer, equip, pos);
+    const int forceBefore = rules::applyStatChange(account, before, totalsOf(equip), false);
+    const __ACCOUNT_DATA after = account.getData();
+    answer.force = account.getForce();
+    answer.playerHp = after.hp;
+    answer.playerAttack = after.attack;
+    answer.playerDefence = after.defence;
+    send(&answer);
+    return forceBefore;
+}
 
 } // namespace
 
@@ -203,14 +221,7 @@ void SystemLogic::uplevelCurrEquip() {
     m_equip->uplevel(pos);
     __L2E_UPDATE_EQUIP_LEVEL answer;
     answer.result = 0;
-    fillPieceDetail(answer, *m_equip, pos);
-    const int forceBefore = rules::applyStatChange(*m_account, before, totalsOf(*m_equip), false);
-    const __ACCOUNT_DATA after = m_account->getData();
-    answer.force = m_account->getForce();
-    answer.playerHp = after.hp;
-    answer.playerAttack = after.attack;
-    answer.playerDefence = after.defence;
-    send(&answer);
+    const int forceBefore = sendPieceChange(answer, *m_account, *m_equip, pos, before);
     rules::sendForce(*m_account, forceBefore);
     refreshEquipTips(*m_equip, *m_account);
 }
@@ -238,14 +249,7 @@ void SystemLogic::upgradeCurrEquip() {
 
     __L2E_UPDATE_EQUIP_STAR answer;
     answer.result = 0;
-    fillPieceDetail(answer, *m_equip, pos);
-    const int forceBefore = rules::applyStatChange(*m_account, before, totalsOf(*m_equip), false);
-    const __ACCOUNT_DATA after = m_account->getData();
-    answer.force = m_account->getForce();
-    answer.playerHp = after.hp;
-    answer.playerAttack = after.attack;
-    answer.playerDefence = after.defence;
-    send(&answer);
+    const int forceBefore = sendPieceChange(answer, *m_account, *m_equip, pos, before);
     m_campaign->activeBoundMission(1, pos, rowOf(m_equip->wearDataMap, pos).star);
     rules::sendForce(*m_account, forceBefore);
     refreshEquipTips(*m_equip, *m_account);
@@ -254,10 +258,7 @@ void SystemLogic::upgradeCurrEquip() {
 }
 
 void SystemLogic::selEquipItem(__E2L_UPDATE_ONE_VALUE msg) {
-    if (m_equip == nullptr) {
-        return;
-    }
-    const StarItem s = starItem(*m_equip, m_currEquipPos, msg.value);
+    const StarItem s = selectedStarItem(m_equip, m_currEquipPos, msg.value);
     if (s.item < 1) {
         return;
     }
@@ -268,10 +269,7 @@ void SystemLogic::selEquipItem(__E2L_UPDATE_ONE_VALUE msg) {
 }
 
 void SystemLogic::buyEquipItem(__E2L_BUY_EQUIP_ITEM msg) {
-    if (m_equip == nullptr) {
-        return;
-    }
-    const StarItem s = starItem(*m_equip, m_currEquipPos, msg.slot);
+    const StarItem s = selectedStarItem(m_equip, m_currEquipPos, msg.slot);
     if (s.item < 1) {
         return;
     }
@@ -301,10 +299,7 @@ void SystemLogic::buyEquipItem(__E2L_BUY_EQUIP_ITEM msg) {
 }
 
 void SystemLogic::showSweepItem(__E2L_UPDATE_ONE_VALUE msg) {
-    if (m_equip == nullptr) {
-        return;
-    }
-    const StarItem s = starItem(*m_equip, m_currEquipPos, msg.value);
+    const StarItem s = selectedStarItem(m_equip, m_currEquipPos, msg.value);
     if (s.item < 1) {
         return;
     }
@@ -322,11 +317,8 @@ void SystemLogic::showSweepItem(__E2L_UPDATE_ONE_VALUE msg) {
 }
 
 void SystemLogic::startSweepItem(__E2L_START_ITEM_SWEEP msg) {
-    if (m_equip == nullptr) {
-        return;
-    }
     const int slot = msg.slot;
-    const StarItem s = starItem(*m_equip, m_currEquipPos, slot);
+    const StarItem s = selectedStarItem(m_equip, m_currEquipPos, slot);
     if (s.item < 1) {
         return;
     }

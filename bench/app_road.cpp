@@ -1,6 +1,8 @@
 // The road from the launch to the hall as the headless program plays it (splash, login intro and
 // network check, a tap, 17 loading steps, the hall), and one frame of the hall state with the
 // timer running. Each road iteration starts from no save files, as a first launch does.
+#include "bench/RoadBenchSupport.h"
+
 #include "app/AppDelegate.h"
 #include "core/ClientLogic.h"
 #include "core/Singleton.h"
@@ -18,29 +20,7 @@
 
 namespace {
 
-E_GAME_STATE state() { return Singleton<ClientLogic>::instance()->getCurrState(); }
-
-// Frames until the hall runs; -1 when it was not reached within the limit.
-int playToHall(eng::EngineSandbox& sandbox, AppDelegate& app) {
-    app.setupContextAttrs();
-    app.onLaunched();
-    int frames = 0;
-    while (state() != GAME_STATE_LOGIN && frames < 300) {
-        sandbox.step();
-        ++frames;
-    }
-    sandbox.step(90);  // the intro and the network answer
-    frames += 90;
-    sandbox.tapAt({480.f, 320.f});
-    ++frames;
-    while (state() != GAME_STATE_HALL && frames < 600) {
-        sandbox.step();
-        ++frames;
-    }
-    sandbox.step();  // the hall scene swaps in
-    ++frames;
-    return state() == GAME_STATE_HALL ? frames : -1;
-}
+using benchroad::playToHall;
 
 void BM_RoadFromLaunchToHall(benchmark::State& state) {
     ::setenv("TZ", "UTC", 1);

@@ -2,7 +2,7 @@
 // entered from the hall with a hero too strong to fall, the waves held, the given number of
 // monsters and 200 bullets alive (100 each side, crossing the map slowly). What the frame
 // removes or kills is put back between iterations, outside the measure.
-#include "bench/BattleBenchSupport.h"
+#include "bench/RoadBenchSupport.h"
 
 #include "battle/BattleRecords.h"
 #include "battle/FightActor.h"
@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -54,6 +56,8 @@ void fillBullets(ActorLayer* layer) {
 
 void BM_BattleFrame(benchmark::State& state) {
     const int monsters = static_cast<int>(state.range(0));
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
     auto sandbox = std::make_unique<eng::EngineSandbox>();
     AppDelegate app;
     if (benchroad::playToHall(*sandbox, app) < 0) {

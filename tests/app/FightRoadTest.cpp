@@ -69,6 +69,22 @@ bool stepUntilMessage(GameRun& run, const Message& wanted, int limit = kFrameLim
     return indexOf(run.messages(), wanted, from) >= 0;
 }
 
+// Launches to the hall, notes the wallet, and starts the stage with the log cleared.
+Wallet startFromHall(GameRun& run, int stageId) {
+    EXPECT_TRUE(launchToHall(run));
+    const Wallet w = wallet();
+    run.clearMessages();
+    requestStage(stageId);
+    EXPECT_EQ(state(), GAME_STATE_BATTLE);
+    return w;
+}
+
+// Steps until the defeat popup waits for its tap.
+bool waitForFailPopup(GameRun& run) {
+    for (int f = 0; f < 600 && !popupWaiting<GameFailLayer>(); ++f) run.step();
+    return popupWaiting<GameFailLayer>();
+}
+
 // Taps the popup until the game is back in the hall.
 bool tapBackToHall(GameRun& run) {
     for (int f = 0; f < 600 && state() != GAME_STATE_HALL; f += 10) {
@@ -129,14 +145,10 @@ TEST_F(FightRoadTest, ADefeatWithTheReviveRefusedSettlesNothing) {
     prepareFrail();
     if (HasFatalFailure()) return;
     GameRun run(m_saveDir);
-    ASSERT_TRUE(launchToHall(run));
-    const Wallet before = wallet();
-    run.clearMessages();
-    requestStage(kStage);
+    const Wallet before = startFromHall(run, kStage);
     ASSERT_TRUE(stepUntilMessage(run, l2e(16))) << "the hero was not killed: " << describe(run.messages());
     for (int f = 0; f < 120 && !run.sandbox().tapPath("bg_img/close_button"); ++f) run.step();
-    for (int f = 0; f < 600 && !popupWaiting<GameFailLayer>(); ++f) run.step();
-    ASSERT_TRUE(popupWaiting<GameFailLayer>()) << describe(run.messages());
+    ASSERT_TRUE(waitForFailPopup(run)) << describe(run.messages());
     ASSERT_TRUE(tapBackToHall(run));
     const auto& log = run.messages();
     EXPECT_TRUE(inOrder(log, {e2l(7), l2e(16), e2l(27), l2e(18), e2l(28)}));
@@ -155,8 +167,7 @@ TEST_F(FightRoadTest, ARevivedHeroComesBackInTheReviveStateAndFightsOn) {
     prepareFrail();
     if (HasFatalFailure()) return;
     GameRun run(m_saveDir);
-    ASSERT_TRUE(launchToHall(run));
-    requestStage(kStage);
+    startFromHall(run, kStage);
     ASSERT_TRUE(stepUntilMessage(run, l2e(16)));
     for (int f = 0; f < 120 && !run.sandbox().tapPath("bg_img/ok_button"); ++f) run.step();
     ASSERT_GE(indexOf(run.messages(), l2e(17)), 0) << "no revive: " << describe(run.messages());
@@ -174,13 +185,9 @@ TEST_F(FightRoadTest, APlainStageWhoseTimeRunsOutIsLost) {
     prepareStrong();
     if (HasFatalFailure()) return;
     GameRun run(m_saveDir);
-    ASSERT_TRUE(launchToHall(run));
-    const Wallet before = wallet();
-    run.clearMessages();
-    requestStage(kStage);
+    const Wallet before = startFromHall(run, kStage);
     ASSERT_TRUE(stepUntilMessage(run, l2e(21))) << "the timer did not run out";
-    ASSERT_TRUE(stepUntilMessage(run, l2e(18), 600));
-    for (int f = 0; f < 600 && !popupWaiting<GameFailLayer>(); ++f) run.step();
+    ASSERT_TRUE(waitForFailPopup(run)) << describe(run.messages());
     ASSERT_TRUE(tapBackToHall(run));
     EXPECT_TRUE(inOrder(run.messages(), {e2l(8), l2e(21), e2l(9), l2e(18), e2l(28)}));
     EXPECT_EQ(wallet().gold, before.gold);
@@ -223,9 +230,7 @@ TEST_F(FightRoadTest, AWitnessStageWhoseTimeRunsOutIsWon) {
     prepareOpenSave(m_saveDir);
     if (HasFatalFailure()) return;
     GameRun run(m_saveDir);
-    ASSERT_TRUE(launchToHall(run));
-    run.clearMessages();
-    requestStage(2004);  // protect the witness, 150 s
+    startFromHall(run, 2004);  // protect the witness, 150 s
     Singleton<MonsterWave>::instance()->setPlotStop(0);
     ASSERT_TRUE(stepUntilMessage(run, l2e(15), 60 * 160)) << describe(run.messages());
     const auto& log = run.messages();

@@ -22,15 +22,8 @@ struct Played {
     std::vector<std::pair<std::string, std::string>> saves;  // file name and bytes, by name
 };
 
-class FightScriptRoadTest : public SaveDirTest {
+class FightScriptRoadTest : public ScriptRoadTest {
 protected:
-    void TearDown() override {
-        eng::setLogSink({});
-        eng::EngineSandbox::resetEngine();
-        eng::Clock::useRealTime();
-        SaveDirTest::TearDown();
-    }
-
     // Plays res/scripts/<script> to its end on `dir` with the README's seed and clock.
     static Played play(const fs::path& dir, const std::string& script) {
         Played out;
@@ -38,7 +31,6 @@ protected:
         eng::setLogSink([&out](const std::string& line) { out.log.push_back(line); });
         eng::HostOptions options;
         options.headless = true;
-        options.frames = 60 * 400;
         options.scriptPath = std::string(build_settings::kResDir) + "/scripts/" + script;
         options.saveDir = dir.string();
         options.deviceId = "test-device";  // a later GameRun reads the saves with it

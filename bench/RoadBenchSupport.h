@@ -1,8 +1,9 @@
 #pragma once
-// The road into a fight for the battle benchmarks: the launch to the hall on the sandbox's fresh
+// The road for the benchmarks that play the game: the launch to the hall on the sandbox's fresh
 // save (the login tapped), then a campaign stage entered by the hall's own requests.
 #include "app/AppDelegate.h"
 #include "battle/ActorLayer.h"
+#include "battle/FightActor.h"
 #include "battle/GameCore.h"
 #include "core/ClientLogic.h"
 #include "core/Singleton.h"
@@ -11,8 +12,6 @@
 #include "engine/testing/EngineSandbox.h"
 #include "views/ViewKit.h"
 
-#include <cstdlib>
-#include <ctime>
 
 namespace benchroad {
 
@@ -20,8 +19,6 @@ inline E_GAME_STATE state() { return Singleton<ClientLogic>::instance()->getCurr
 
 // Frames until the hall runs; -1 when it was not reached within the limit.
 inline int playToHall(eng::EngineSandbox& sandbox, AppDelegate& app) {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
     app.setupContextAttrs();
     app.onLaunched();
     int frames = 0;

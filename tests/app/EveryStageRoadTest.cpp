@@ -4,10 +4,12 @@
 #include "tests/app/FightRoadSupport.h"
 
 #include "core/GameReader.h"
+#include "data/Arena.h"
 #include "engine/io/Json.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -61,6 +63,46 @@ std::vector<Message> startOf(int stageId) {
     return {e2l(19, stageId / 1000), l2e(35), e2l(20, stageId), l2e(36), e2l(21), l2e(37), l2e(5)};
 }
 
+// What the mode of the battle keeps in its own save, before and after the fight.
+struct ModeState {
+    int abyssFights = 0, abyssOpen = 0, towerFloor = 0, arenaScore = 0, arenaTickets = 0;
+};
+
+ModeState modeState(int stageId) {
+    ModeState m;
+    if (stageId >= 50000) {
+        const __ARENA_INFO a = Singleton<Arena>::instance()->getCoreData();
+        m.arenaScore = a.score;
+        m.arenaTickets = a.ticket_count;
+    } else if (stageId >= 20001) {
+        m.towerFloor = Singleton<Tower>::instance()->getTowerData().curr_tower;
+    } else if (stageId >= 10001) {
+        const __ABYSS_INFO a = Singleton<Abyss>::instance()->getAbyssData();
+        m.abyssFights = a.fight_count[stageId - 10001];
+        m.abyssOpen = a.open_stage_count;
+    }
+    return m;
+}
+
+// The mode's own settlement of a won fight: a ticket spent on the match and the score raised, the
+// next floor, the abyss fight spent at the start and the next abyss stage open.
+void expectModeSettled(int stageId, const ModeState& before, const ModeState& after) {
+    if (stageId >= 50000) {
+        EXPECT_EQ(after.arenaTickets, before.arenaTickets - 1);
+        EXPECT_GT(after.arenaScore, before.arenaScore);
+    } else if (stageId >= 20001) {
+        const int floor = stageId - 20000;
+        EXPECT_EQ(before.towerFloor, floor);
+        if (floor < 10) {
+            EXPECT_EQ(after.towerFloor, floor + 1);
+        }
+    } else if (stageId >= 10001) {
+        const int abyss = stageId - 10000;
+        EXPECT_EQ(after.abyssFights, before.abyssFights - 1);
+        EXPECT_GE(after.abyssOpen, std::min(abyss + 1, 10));
+    }
+}
+
 bool won(const std::vector<Message>& log) { return indexOf(log, l2e(15)) >= 0 || indexOf(log, l2e(19)) >= 0; }
 
 } // namespace
@@ -81,6 +123,7 @@ TEST_P(EveryStageRoadTest, LoadsWithoutAContentFaultAndIsWonByThePilot) {
     GameRun run(m_saveDir);
     ASSERT_TRUE(launchToHall(run));
     prepareStart(stage.stageId);
+    const ModeState before = modeState(stage.stageId);
     run.clearMessages();
     const std::size_t logFrom = run.sandbox().logLines().size();
     requestBattle(stage.stageId);
@@ -104,6 +147,13 @@ TEST_P(EveryStageRoadTest, LoadsWithoutAContentFaultAndIsWonByThePilot) {
     EXPECT_GE(indexOf(run.messages(), l2e(12)), 0) << "no wave arrived";
     EXPECT_TRUE(won(run.messages())) << "not won after " << frames << " frames: " << world << "; " << describe(run.messages());
     EXPECT_LT(indexOf(run.messages(), l2e(18)), 0) << "lost";
+    if (!won(run.messages())) return;
+
+    // The victory popup tapped: back in the hall, the mode's save settled.
+    pilot.letGo();
+    ASSERT_TRUE(tapBackToHall(run)) << describe(run.messages());
+    EXPECT_GE(indexOf(run.messages(), e2l(25)), 0);
+    expectModeSettled(stage.stageId, before, modeState(stage.stageId));
 }
 
 INSTANTIATE_TEST_SUITE_P(Planned, EveryStageRoadTest, ::testing::ValuesIn(kPlanned),

@@ -280,6 +280,15 @@ inline bool launchToHall(GameRun& run) {
     return run.stepUntil(GAME_STATE_HALL, 600);
 }
 
+// Taps the popup until the game is back in the hall.
+inline bool tapBackToHall(GameRun& run) {
+    for (int f = 0; f < 600 && state() != GAME_STATE_HALL; f += 10) {
+        run.tap();
+        run.step(9);
+    }
+    return run.stepUntil(GAME_STATE_HALL, 120);
+}
+
 // Whether the log holds `wanted` in that order (others may come between).
 inline bool inOrder(const std::vector<Message>& seen, const std::vector<Message>& wanted) {
     auto it = seen.begin();

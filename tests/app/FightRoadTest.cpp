@@ -85,14 +85,6 @@ bool waitForFailPopup(GameRun& run) {
     return popupWaiting<GameFailLayer>();
 }
 
-// Taps the popup until the game is back in the hall.
-bool tapBackToHall(GameRun& run) {
-    for (int f = 0; f < 600 && state() != GAME_STATE_HALL; f += 10) {
-        run.tap();
-        run.step(9);
-    }
-    return run.stepUntil(GAME_STATE_HALL, 120);
-}
 
 } // namespace
 

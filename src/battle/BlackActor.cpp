@@ -46,9 +46,7 @@ int BlackActor::initData(int id, rapidjson::Document& document) {
     m_dodgeRatio = getFloat(row, "dodgeRatio");
     m_critRatio = getFloat(row, "critRatio");
     m_tenacity = getFloat(row, "tenacity");
-    static const char* const kResist[6] = {"iceResist", "fireResist", "thunderResist",
-                                           "windResist", "lightResist", "darkResist"};
-    for (int i = 0; i < 6; ++i) m_resist[i] = getFloat(row, kResist[i]);
+    for (int i = 0; i < 6; ++i) m_resist[i] = getFloat(row, kResistKeys[i]);
     m_level = static_cast<int>(getFloat(row, "level"));
     m_job = getInt(row, "job");
     m_stateMachine = getString(row, "state_machine");

@@ -121,11 +121,7 @@ void Colossus::exitState(int state) {
 }
 
 void Colossus::updateAI() {
-    m_posX = getPositionX();
-    m_posY = getPositionY();
-    const eng::Vec2 d = calBoneMove();
-    updateFrontEffect();
-    updateBackEffect();
+    const eng::Vec2 d = beginAiStep();
     if (m_dir != 0 && ((m_dir & kDirLeft) != 0) != m_flipX) {
         m_flipX = !m_flipX;
         if (m_armature) m_armature->setScaleX(m_flipX ? -1.f : 1.f);

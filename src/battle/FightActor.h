@@ -361,6 +361,16 @@ protected:
     // The start of a story action: the fighter goes idle facing right, the action and its mission
     // become the running ones and the armature turns as flip says (false without an armature).
     bool takePlotAction(int index, bool flip, int missionId, int& actionIdx, int& actionMission);
+    // The start of an AI frame: the position noted, the frame's bone movement taken (returned) and
+    // the front and back effects kept on the fighter.
+    eng::Vec2 beginAiStep();
+    // The end of an AI frame: half opacity while invincible, the bone movement (stretched by the
+    // last segment's fly rate) shown.
+    void endAiStep(eng::Vec2 d);
+    // The next blow of a combo that the frame events opened, held in the hurt notice.
+    void holdComboFromFrame();
+    // The record's wait time starts (the timer action tagged tag); at its end the wait is over.
+    void startWaitTimer(int tag);
     // The resets of an enemy-side fighter's fight data from its new record: nothing held of other
     // fighters, facing right, the record's hit-down value and speeds, no stiffness, alive.
     void resetEnemyFight(const BlackActor& record);

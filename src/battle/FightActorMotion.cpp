@@ -1,6 +1,7 @@
 #include "battle/FightActor.h"
 
 #include "battle/PlotCommands.h"
+#include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -62,6 +63,36 @@ void FightActor::updateOwnHpBar(eng::ui::LoadingBar* bar) {
     if (m_armature) m_hpBarBg->setPositionY(m_armature->getPositionY() + bonePosition("HeadHurtPoint").y + 50.f);
     const float max = m_blackActor->getMaxHp();
     if (bar) bar->setPercent(max > 0.f ? m_blackActor->getHp() / max * 100.f : 0.f);
+}
+
+eng::Vec2 FightActor::beginAiStep() {
+    m_posX = getPositionX();
+    m_posY = getPositionY();
+    const eng::Vec2 d = calBoneMove();
+    updateFrontEffect();
+    updateBackEffect();
+    return d;
+}
+
+void FightActor::endAiStep(eng::Vec2 d) {
+    if (getIsInvincible() && m_armature) m_armature->setOpacity(128);
+    if (const SkillTag* tag = getAttackerSkillTag(); tag && tag->gethitFlyRate() != 99.f) d.x *= tag->gethitFlyRate();
+    setActorShowPos(d);
+}
+
+void FightActor::holdComboFromFrame() {
+    if (m_frameCommand & 2) hurtEvent = eventVal("EVENT_ATTACK2");
+    if (m_frameCommand & 4) hurtEvent = eventVal("EVENT_ATTACK3");
+    if (m_frameCommand & 8) hurtEvent = eventVal("EVENT_ATTACK4");
+}
+
+void FightActor::startWaitTimer(int tag) {
+    m_waitTimeOut = false;
+    stopActionByTag(tag);
+    const float wait = getBlackActor() ? getBlackActor()->getWaitTime() : 0.f;
+    auto* seq = eng::Sequence::create(eng::Delay::create(wait), eng::Call::create([this] { waitTimeEnough(); }));
+    seq->setTag(tag);
+    runAction(seq);
 }
 
 void FightActor::pauseFight() {

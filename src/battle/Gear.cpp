@@ -82,12 +82,7 @@ void Gear::updateState() {
 
 void Gear::exitState(int state) {
     if (state != 3) return;
-    m_waitTimeOut = false;
-    stopActionByTag(kWaitTimerTag);
-    const float wait = getBlackActor() ? getBlackActor()->getWaitTime() : 0.f;
-    auto* seq = eng::Sequence::create(eng::Delay::create(wait), eng::Call::create([this] { waitTimeEnough(); }));
-    seq->setTag(kWaitTimerTag);
-    runAction(seq);
+    startWaitTimer(kWaitTimerTag);
 }
 
 // ---- ProtectNPC ----------------------------------------------------------------------------------
@@ -277,11 +272,7 @@ void ProtectNPC::exitState(int state) {
 }
 
 void ProtectNPC::updateAI() {
-    m_posX = getPositionX();
-    m_posY = getPositionY();
-    const eng::Vec2 d = calBoneMove();
-    updateFrontEffect();
-    updateBackEffect();
+    const eng::Vec2 d = beginAiStep();
     // The witness never plays a shake: a pending one ends at once so its armature moves again.
     if (m_chatterCount != 0 && pendingEvent == -1) endShakeNow(lastHitStiff(false));
     setActorShowPos(d);

@@ -132,11 +132,7 @@ void Guardian::exitState(int state) {
 }
 
 void Guardian::updateAI() {
-    m_posX = getPositionX();
-    m_posY = getPositionY();
-    const eng::Vec2 d = calBoneMove();
-    updateFrontEffect();
-    updateBackEffect();
+    const eng::Vec2 d = beginAiStep();
     if (m_dir != 0) turnToDir();
     setActorShowPos(d);
     updateGhostPoint();

@@ -420,11 +420,7 @@ void Hero::updateState() {
             post = true;
             break;
         }
-        if (m_currKey == herokey::kAttack && hurtEvent == -1) {
-            if (m_frameCommand & 2) hurtEvent = eventVal("EVENT_ATTACK2");
-            if (m_frameCommand & 4) hurtEvent = eventVal("EVENT_ATTACK3");
-            if (m_frameCommand & 8) hurtEvent = eventVal("EVENT_ATTACK4");
-        }
+        if (m_currKey == herokey::kAttack && hurtEvent == -1) holdComboFromFrame();
         if (!complete()) break;
         if (hurtEvent != -1 && (isEventNamed(hurtEvent, "EVENT_ATTACK2") || isEventNamed(hurtEvent, "EVENT_ATTACK3") ||
                                 isEventNamed(hurtEvent, "EVENT_ATTACK4"))) {
@@ -680,9 +676,7 @@ void Hero::updateAI() {
     default:
         break;
     }
-    if (getIsInvincible() && m_armature) m_armature->setOpacity(128);
-    if (const SkillTag* tag = getAttackerSkillTag(); tag && tag->gethitFlyRate() != 99.f) d.x *= tag->gethitFlyRate();
-    setActorShowPos(d);
+    endAiStep(d);
 }
 
 void Hero::doFlag(int flag) {

@@ -265,11 +265,7 @@ void Monster::updateState() {
             break;
         }
         if (pendingEvent != -1) { post = true; break; }
-        if (m_isValidAtk) {
-            if (m_frameCommand & 2) hurtEvent = eventVal("EVENT_ATTACK2");
-            if (m_frameCommand & 4) hurtEvent = eventVal("EVENT_ATTACK3");
-            if (m_frameCommand & 8) hurtEvent = eventVal("EVENT_ATTACK4");
-        }
+        if (m_isValidAtk) holdComboFromFrame();
         if (!complete()) break;
         if (const int back = needBack(); back == 1 || back == 2) {
             setEvent(back == 1 ? "EVENT_NEEDRETRACE" : "EVENT_RUSHRETRACE");
@@ -523,16 +519,10 @@ void Monster::enterState(int state) {
     case 18:
         Move2Target(m_leavePartolPos);
         break;
-    case 19: {
+    case 19:
         m_isValidWait = false;
-        m_waitTimeOut = false;
-        stopActionByTag(kWaitTimerTag);
-        const float wait = getBlackActor() ? getBlackActor()->getWaitTime() : 0.f;
-        auto* seq = eng::Sequence::create(eng::Delay::create(wait), eng::Call::create([this] { waitTimeEnough(); }));
-        seq->setTag(kWaitTimerTag);
-        runAction(seq);
+        startWaitTimer(kWaitTimerTag);
         break;
-    }
     case 21:
         calBackTarget();
         Move2Target(m_targetMovePos);
@@ -641,11 +631,7 @@ void Monster::airMotion(float& dx, float& dy) {
 }
 
 void Monster::updateAI() {
-    m_posX = getPositionX();
-    m_posY = getPositionY();
-    eng::Vec2 d = calBoneMove();
-    updateFrontEffect();
-    updateBackEffect();
+    eng::Vec2 d = beginAiStep();
     if (m_dir != 0) turnToDir();
     // A shake only plays in the hurt and air states; anywhere else it ends at once so the
     // paused armature moves again.
@@ -692,9 +678,7 @@ void Monster::updateAI() {
     default:
         break;
     }
-    if (getIsInvincible() && m_armature) m_armature->setOpacity(128);
-    if (const SkillTag* tag = getAttackerSkillTag(); tag && tag->gethitFlyRate() != 99.f) d.x *= tag->gethitFlyRate();
-    setActorShowPos(d);
+    endAiStep(d);
     updateOwnHpBar(m_hpLoading);
     updateGhostPoint();
 }

@@ -41,9 +41,7 @@ void SkillTag::readRow(const rapidjson::Value& row) {
     m_humanSound = getString(row, "humanSound");
     m_hitSound = getString(row, "hitSound");
     m_bulletId = getInt(row, "bullet");
-    static const char* const kResist[6] = {"iceResist", "fireResist", "thunderResist",
-                                           "windResist", "lightResist", "darkResist"};
-    for (int i = 0; i < 6; ++i) m_resist[i] = getFloat(row, kResist[i]);
+    for (int i = 0; i < 6; ++i) m_resist[i] = getFloat(row, kResistKeys[i]);
     m_atkMove = getFloat(row, "atkMove");
     m_rect = eng::Rect();
     m_thick = DealWithRectString(getString(row, "AtkRect"), m_rect);

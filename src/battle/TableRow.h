@@ -5,6 +5,10 @@
 
 #include <string>
 
+// The element resistance columns of the fighter and segment tables, in element order.
+inline constexpr const char* kResistKeys[6] = {"iceResist", "fireResist", "thunderResist",
+                                                "windResist", "lightResist", "darkResist"};
+
 // nullptr when the document is missing or not an array, or when id has no object row.
 const rapidjson::Value* findTableRow(rapidjson::Document* document, GameReader::IdTable& idTable, int id);
 

@@ -111,9 +111,10 @@ int StateMachine::findStateVal(const std::string& name) const {
     return it == m_stateMap.end() ? -1 : it->second;
 }
 
-std::string StateMachine::findEventName(int value) const {
+const std::string& StateMachine::findEventName(int value) const {
+    static const std::string kNone;
     auto it = m_eventNames.find(value);
-    return it == m_eventNames.end() ? std::string() : it->second;
+    return it == m_eventNames.end() ? kNone : it->second;
 }
 
 std::vector<std::string> StateMachine::findActionNames(int action) const {

@@ -40,8 +40,9 @@ public:
     // Empty when the action has no entry or its first name is "null".
     [[nodiscard]] std::vector<std::string> findActionNames(int action) const;
     [[nodiscard]] std::map<std::string, int> getEventMap() const { return m_eventMap; }
-    // The name of an event value; empty when unknown.
-    [[nodiscard]] std::string findEventName(int value) const;
+    // The name of an event value, as the table keeps it (fighters compare it every frame); empty
+    // when unknown.
+    [[nodiscard]] const std::string& findEventName(int value) const;
     [[nodiscard]] const std::map<int, std::string>& getEventNames() const { return m_eventNames; }
     [[nodiscard]] int findStateVal(const std::string& name) const;  // -1 when unknown
 

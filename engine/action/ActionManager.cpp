@@ -89,7 +89,7 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     TargetEntry* e = find(target);
     if (!e) return;
-    std::vector<RefPtr<Action>> actions;
+    PooledVector<RefPtr<Action>> actions;
     actions.swap(e->actions);
     e->actions.clear();
     markDirty(target);
@@ -140,9 +140,9 @@ void ActionManager::resumeTarget(const Node* target) {
 }
 
 void ActionManager::compact() {
-    std::vector<const Node*> dirty;
-    dirty.swap(m_dirty);
-    for (const Node* t : dirty) {
+    // Nothing here calls out (only emptied slots and empty entries go), so the list is walked
+    // in place and keeps its storage.
+    for (const Node* t : m_dirty) {
         auto it = m_targets.find(t);
         if (it == m_targets.end()) continue;
         auto& acts = it->second.actions;
@@ -152,6 +152,7 @@ void ActionManager::compact() {
             ++m_stale;
         }
     }
+    m_dirty.clear();
     if (m_stale * 2 > m_order.size()) {
         m_order.erase(std::remove_if(m_order.begin(), m_order.end(), [this](const OrderSlot& s) { return !isLive(s); }),
                       m_order.end());

@@ -3,6 +3,7 @@
 // each target's actions in the order they were run. Actions and callbacks may stop actions
 // (their own included), run new ones (stepped from the next frame) and remove their target.
 #include "engine/action/Action.h"
+#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
 private:
     struct TargetEntry {
         Node* target = nullptr;  // not owned; retained while its actions are stepped
-        std::vector<RefPtr<Action>> actions;  // null slots are removed actions, compacted later
+        PooledVector<RefPtr<Action>> actions;  // null slots are removed actions, compacted later
         bool paused = false;
         std::uint64_t order = 0;
     };
@@ -55,7 +56,7 @@ private:
     const TargetEntry* find(const Node* target) const;
     [[nodiscard]] bool isLive(const OrderSlot& s) const;
 
-    std::unordered_map<const Node*, TargetEntry> m_targets;
+    PooledMap<const Node*, TargetEntry> m_targets;
     std::vector<OrderSlot> m_order;  // targets in order of their first action
     std::vector<const Node*> m_dirty;
     std::size_t m_stale = 0;

@@ -22,6 +22,13 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
+    // Nodes, actions and listeners come and go by the thousand: their memory comes from the
+    // block pool (engine/base/BlockPool.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;  // a constructor threw
+
     void retain();
     // Drops one reference; the object is deleted when none is left.
     void release();

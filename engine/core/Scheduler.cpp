@@ -21,22 +21,32 @@ std::string Scheduler::makeKey() {
 
 Scheduler::Entry& Scheduler::add(std::unique_ptr<Entry> e) {
     Entry& ref = *e;
-    m_byTarget[ref.target].push_back(&ref);
+    Target& t = m_byTarget[ref.target];
+    ref.paused = t.paused;
+    t.entries.push_back(&ref);
     m_entries.push_back(std::move(e));
     return ref;
 }
 
-void Scheduler::kill(const std::vector<Entry*>& entries) {
+void Scheduler::kill(const EntryList& entries) {
+    for (Entry* e : entries) {
+        if (e->dead) continue;
+        if (auto it = m_byTarget.find(e->target); it != m_byTarget.end()) {
+            Target& t = it->second;
+            t.entries.erase(std::find(t.entries.begin(), t.entries.end(), e));
+            if (t.entries.empty() && !t.paused) m_byTarget.erase(it);
+        }
+    }
+    retire(entries);
+}
+
+void Scheduler::retire(const EntryList& entries) {
     std::vector<Callback> released;
+    released.swap(m_spareReleased);
     for (Entry* e : entries) {
         if (e->dead) continue;
         e->dead = true;
         ++m_dead;
-        if (auto it = m_byTarget.find(e->target); it != m_byTarget.end()) {
-            auto& list = it->second;
-            list.erase(std::find(list.begin(), list.end(), e));
-            if (list.empty()) m_byTarget.erase(it);
-        }
         if (m_updating == 0) {
             released.push_back(std::move(e->fn));
             e->fn = nullptr;
@@ -45,17 +55,29 @@ void Scheduler::kill(const std::vector<Entry*>& entries) {
     if (m_updating == 0 && m_dead * 2 > m_entries.size()) compact();
     // Released last, with the tables consistent: the captures may call back in.
     released.clear();
+    if (released.capacity() > m_spareReleased.capacity()) released.swap(m_spareReleased);
 }
 
 void Scheduler::compact() {
     if (m_dead == 0) return;
     // Moving the dead callbacks out before destroying them: their captures may call back in.
+    // One pass in place: a stable partition would take a temporary buffer as long as the list,
+    // and large allocations make the allocator consolidate everything freed so far.
     std::vector<std::unique_ptr<Entry>> dead;
-    auto it = std::stable_partition(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->dead; });
-    std::move(it, m_entries.end(), std::back_inserter(dead));
-    m_entries.erase(it, m_entries.end());
+    dead.swap(m_spareDead);
+    dead.reserve(m_dead);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i]->dead) {
+            dead.push_back(std::move(m_entries[i]));
+        } else if (kept++ != i) {
+            m_entries[kept - 1] = std::move(m_entries[i]);
+        }
+    }
+    m_entries.resize(kept);
     m_dead = 0;
     dead.clear();
+    if (dead.capacity() > m_spareDead.capacity()) dead.swap(m_spareDead);
 }
 
 void Scheduler::scheduleUpdate(Node* node) {
@@ -69,8 +91,8 @@ void Scheduler::scheduleUpdate(Node* node) {
 void Scheduler::unscheduleUpdate(Node* node) {
     auto it = m_byTarget.find(node);
     if (it == m_byTarget.end()) return;
-    std::vector<Entry*> updates;
-    for (Entry* e : it->second) {
+    EntryList updates;
+    for (Entry* e : it->second.entries) {
         if (e->updateNode == node) updates.push_back(e);
     }
     kill(updates);
@@ -79,13 +101,14 @@ void Scheduler::unscheduleUpdate(Node* node) {
 bool Scheduler::isUpdateScheduled(const Node* node) const {
     auto it = m_byTarget.find(node);
     if (it == m_byTarget.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [node](const Entry* e) { return e->updateNode == node; });
+    const auto& entries = it->second.entries;
+    return std::any_of(entries.begin(), entries.end(), [node](const Entry* e) { return e->updateNode == node; });
 }
 
 Scheduler::Entry* Scheduler::findKeyed(const std::string& key, const Ref* target) const {
     auto it = m_byTarget.find(target);
     if (it == m_byTarget.end()) return nullptr;
-    for (Entry* e : it->second) {
+    for (Entry* e : it->second.entries) {
         if (!e->updateNode && e->key == key) return e;
     }
     return nullptr;
@@ -103,7 +126,7 @@ void Scheduler::schedule(Callback fn, Ref* target, float interval, unsigned time
     e->delay = delay;
     e->remaining = times;
     add(std::move(e));
-    if (paused && target) m_paused.insert(target);
+    if (paused) pauseTarget(target);
 }
 
 void Scheduler::scheduleOnce(Callback fn, Ref* target, float delay, const std::string& key) {
@@ -117,27 +140,43 @@ void Scheduler::unschedule(const std::string& key, const Ref* target) {
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
     if (!target) return;
     auto it = m_byTarget.find(target);
-    if (it != m_byTarget.end()) kill(std::vector<Entry*>(it->second));  // kill() edits the index
-    m_paused.erase(target);
+    if (it == m_byTarget.end()) return;
+    // The target leaves the index at once, its pause with it.
+    const EntryList entries = std::move(it->second.entries);
+    m_byTarget.erase(it);
+    retire(entries);
 }
 
 void Scheduler::unscheduleAll() {
-    std::vector<Entry*> all;
+    EntryList all;
     all.reserve(m_entries.size());
     for (const auto& e : m_entries) all.push_back(e.get());
-    m_paused.clear();
-    kill(all);
+    m_byTarget.clear();
+    retire(all);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const { return findKeyed(key, target) != nullptr; }
 
 void Scheduler::pauseTarget(const Ref* target) {
-    if (target) m_paused.insert(target);
+    if (!target) return;
+    Target& t = m_byTarget[target];
+    t.paused = true;
+    for (Entry* e : t.entries) e->paused = true;
 }
 
-void Scheduler::resumeTarget(const Ref* target) { m_paused.erase(target); }
+void Scheduler::resumeTarget(const Ref* target) {
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return;
+    Target& t = it->second;
+    t.paused = false;
+    for (Entry* e : t.entries) e->paused = false;
+    if (t.entries.empty()) m_byTarget.erase(it);
+}
 
-bool Scheduler::isTargetPaused(const Ref* target) const { return m_paused.count(target) != 0; }
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    auto it = m_byTarget.find(target);
+    return it != m_byTarget.end() && it->second.paused;
+}
 
 std::size_t Scheduler::size() const { return m_entries.size() - m_dead; }
 
@@ -146,11 +185,9 @@ void Scheduler::update(float dt) {
     // Entries added by callbacks run from the next frame on. Slots stay put during the update
     // (no compaction), and entries live on the heap, so an entry outlives a growing vector.
     const std::size_t count = m_entries.size();
-    const bool anyPaused = !m_paused.empty();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *m_entries[i];
-        if (e.dead) continue;
-        if (anyPaused && e.target && m_paused.count(e.target)) continue;
+        if (e.dead || e.paused) continue;
         runEntry(e, dt);
     }
     --m_updating;

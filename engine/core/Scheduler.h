@@ -3,6 +3,7 @@
 // All of them run in one list, in registration order, once per frame. A callback may unschedule
 // itself or others, schedule new ones (first run next frame) and release its own target: the
 // target is retained for the duration of its callback.
+#include "engine/base/BlockPool.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -59,6 +59,10 @@ public:
 
 private:
     struct Entry {
+        static void* operator new(std::size_t) { return PoolAllocator<Entry>().allocate(1); }
+        static void operator delete(void* p) noexcept {
+            PoolAllocator<Entry>().deallocate(static_cast<Entry*>(p), 1);
+        }
         Ref* target = nullptr;
         Node* updateNode = nullptr;  // set for per-frame node updates
         Callback fn;
@@ -69,11 +73,20 @@ private:
         double elapsed = 0.0;
         bool firstDone = false;
         bool dead = false;
+        bool paused = false;  // its target's pause, copied here so a frame needs no look-up
+    };
+    using EntryList = PooledVector<Entry*>;
+    // A target's live entries and its pause (kept while paused, even with no entries).
+    struct Target {
+        EntryList entries;
+        bool paused = false;
     };
     Entry& add(std::unique_ptr<Entry> e);
     // Marks the entries dead and takes them out of the target index; outside update() their
     // callbacks are released at once, the slots themselves at the next compaction.
-    void kill(const std::vector<Entry*>& entries);
+    void kill(const EntryList& entries);
+    // Marks entries already out of the target index dead.
+    void retire(const EntryList& entries);
     void compact();
     void runEntry(Entry& e, float dt);
     [[nodiscard]] Entry* findKeyed(const std::string& key, const Ref* target) const;
@@ -81,8 +94,11 @@ private:
     // Registration order; dead slots are dropped at the end of each update, and outside updates
     // once they outnumber the live ones, so removing a target costs only its own entries.
     std::vector<std::unique_ptr<Entry>> m_entries;
-    std::unordered_map<const Ref*, std::vector<Entry*>> m_byTarget;  // live entries per target
-    std::unordered_set<const Ref*> m_paused;
+    PooledMap<const Ref*, Target> m_byTarget;
+    // Kept for reuse (a node's teardown allocates nothing here); a call re-entered while one is
+    // in use takes a fresh one.
+    std::vector<std::unique_ptr<Entry>> m_spareDead;
+    std::vector<Callback> m_spareReleased;
     std::size_t m_dead = 0;
     int m_updating = 0;
 };

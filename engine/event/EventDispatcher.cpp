@@ -153,10 +153,17 @@ void EventDispatcher::removeCustomEventListeners(std::string_view eventName) {
 
 void EventDispatcher::removeEventListenersForNode(const Node* node, bool recursive) {
     if (!node) return;
-    std::vector<std::uint64_t> ids;
+    // The nodes leave the index first; erase() then finds nothing left to edit there.
+    PooledVector<std::uint64_t> ids;
     auto collect = [&](const Node* n) {
         auto it = m_byNode.find(n);
-        if (it != m_byNode.end()) ids.insert(ids.end(), it->second.begin(), it->second.end());
+        if (it == m_byNode.end()) return;
+        if (ids.empty()) {
+            ids = std::move(it->second);
+        } else {
+            ids.insert(ids.end(), it->second.begin(), it->second.end());
+        }
+        m_byNode.erase(it);
     };
     collect(node);
     if (recursive && !m_byNode.empty()) {

@@ -11,6 +11,7 @@
 // Re-entrant: a listener may dispatch, add listeners (not called by the dispatch in progress)
 // and remove listeners (not called afterwards; the walk stays valid). The listener object and
 // its node are retained while a callback runs.
+#include "engine/base/BlockPool.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
 
@@ -116,10 +117,10 @@ private:
     void enter() { ++m_depth; }
     void leave();
 
-    std::unordered_map<std::uint64_t, RefPtr<EventListener>> m_byId;  // the registrations
+    PooledMap<std::uint64_t, RefPtr<EventListener>> m_byId;  // the registrations
     std::unordered_map<std::string, List, NameHash, std::equal_to<>> m_custom;
     List m_touchOneByOne, m_touchAllAtOnce, m_keyboard;
-    std::unordered_map<const Node*, std::vector<std::uint64_t>> m_byNode;
+    PooledMap<const Node*, PooledVector<std::uint64_t>> m_byNode;
     std::unordered_map<std::uint64_t, std::vector<int>> m_claims;  // listener id -> touch ids it claimed
     std::deque<Scratch> m_scratch;                   // per dispatch depth
     std::vector<RefPtr<EventListener>> m_removedMidDispatch;  // released once the dispatch ends

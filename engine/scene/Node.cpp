@@ -111,21 +111,25 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::detachChild(Node* child, bool doCleanup) {
-    // The children are sorted by (local z, arrival), and arrivals are unique: a binary search
-    // finds a child, so removing children from a long list costs no walk over their siblings.
-    auto findSorted = [](std::vector<Node*>& children, const Node* c) {
+    // The oldest and the newest child (bullets expire in order, a popup closes) are found
+    // without touching a sibling; otherwise a binary search, as the children are sorted by
+    // (local z, arrival) and arrivals are unique.
+    auto findChild = [](std::vector<Node*>& children, const Node* c) {
+        if (children.empty()) return children.end();
+        if (children.front() == c) return children.begin();
+        if (children.back() == c) return children.end() - 1;
         auto it = std::lower_bound(children.begin(), children.end(), c, [](const Node* a, const Node* b) {
             return a->m_localZOrder < b->m_localZOrder ||
                    (a->m_localZOrder == b->m_localZOrder && a->m_orderOfArrival < b->m_orderOfArrival);
         });
         return (it != children.end() && *it == c) ? it : std::find(children.begin(), children.end(), c);
     };
-    auto it = findSorted(m_children, child);
+    auto it = findChild(m_children, child);
     if (it == m_children.end()) return;
     if (child->m_running) child->onExit();
     if (doCleanup) child->cleanup();
     // onExit may have moved things around: look again.
-    it = findSorted(m_children, child);
+    it = findChild(m_children, child);
     if (it == m_children.end()) return;
     m_children.erase(it);
     child->m_parent = nullptr;

@@ -224,6 +224,7 @@ private:
     Node* m_parent = nullptr;  // not owned; the parent owns us
     std::vector<Node*> m_children;  // owned (one reference each), in draw order
     std::uint64_t m_orderOfArrival = 0;
+    int m_localZOrder = 0;  // beside the arrival: sibling searches compare both
     int m_tag = kInvalidTag;
     std::string m_name;
     void* m_userData = nullptr;
@@ -239,7 +240,6 @@ private:
     bool m_visible = true;
     std::uint8_t m_opacity = 255;
     Color3B m_color = Color3B::WHITE;
-    int m_localZOrder = 0;
     float m_globalZOrder = 0.f;
 
     // What the renderer saw at this node's last draw (for Renderer::kTransformDirty).

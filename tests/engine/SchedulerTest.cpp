@@ -151,4 +151,49 @@ TEST_F(SchedulerTest, RemovedNodeStopsItsUpdates) {
     EXPECT_EQ(Director::getInstance().getScheduler().size(), 0u);
 }
 
+// The pause belongs to the target, not to its entries: it covers entries added later, outlives
+// the last one, and only resume or unscheduling everything of the target lifts it.
+TEST_F(SchedulerTest, APauseCoversTheTargetsLaterEntriesAndOutlivesThem) {
+    Scheduler& s = Director::getInstance().getScheduler();
+    RefPtr<Node> a(Node::create()), b(Node::create());  // off the stage: nothing resumes them
+    auto tick = [&](const std::string& id) { return [&, id](float) { order.push_back(id); }; };
+    s.pauseTarget(a.get());
+    s.schedule(tick("a1"), a.get(), 0.f, Scheduler::kForever, -1.f, "a1");
+    s.schedule(tick("b1"), b.get(), 0.f, Scheduler::kForever, -1.f, "b1");
+    s.schedule(tick("global"), nullptr, 0.f, Scheduler::kForever, -1.f, "global");
+    s.pauseTarget(nullptr);  // global schedules have no target to pause
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"b1", "global"}));
+
+    s.unschedule("a1", a.get());
+    EXPECT_TRUE(s.isTargetPaused(a.get()));  // no entry left, still paused
+    s.schedule(tick("a2"), a.get(), 0.f, Scheduler::kForever, -1.f, "a2");
+    s.schedule(tick("b2"), b.get(), 0.f, Scheduler::kForever, -1.f, "b2", true);  // pauses all of b
+    order.clear();
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"global"}));
+
+    s.resumeTarget(a.get());
+    s.unscheduleAllForTarget(b.get());
+    EXPECT_FALSE(s.isTargetPaused(b.get()));
+    s.schedule(tick("b3"), b.get(), 0.f, Scheduler::kForever, -1.f, "b3");
+    order.clear();
+    step();
+    EXPECT_EQ(order, (std::vector<std::string>{"global", "a2", "b3"}));
+    s.pauseTarget(a.get());
+    s.unscheduleAll();
+    EXPECT_FALSE(s.isTargetPaused(a.get()));
+}
+
+// A pause taken by a callback holds for the entries still to run in the same frame.
+TEST_F(SchedulerTest, APauseDuringTheFrameSkipsTheTargetsLaterEntries) {
+    Scheduler& s = Director::getInstance().getScheduler();
+    RefPtr<Node> n(Node::create());
+    s.schedule([&](float) { s.pauseTarget(n.get()); }, nullptr, 0.f, Scheduler::kForever, -1.f, "pauser");
+    s.schedule([&](float) { order.push_back("n"); }, n.get(), 0.f, Scheduler::kForever, -1.f, "n");
+    step(2);
+    EXPECT_TRUE(order.empty());
+    s.unscheduleAll();
+}
+
 } // namespace

@@ -239,7 +239,7 @@ void GameScene::registerListeners() {
         {"SHOW_WARNING", &GameScene::showWarning},
     };
     for (const auto& [name, handler] : kHandlers)
-        m_listeners.push_back(battleui::listen(name, [this, handler](eng::EventCustom* e) { (this->*handler)(e); }));
+        m_listeners.push_back(battleui::listen(name, [this, h = handler](eng::EventCustom* e) { (this->*h)(e); }));
 
     m_bulletManager = BulletManager::create();
     if (m_bulletManager) addChild(m_bulletManager);

@@ -234,19 +234,24 @@ void Armature::updatePose() {
     const MovementData* mov = m_animation.m_movement;
     const float frame = m_animation.m_frame;
     Vec2 origin = getAnchorPointInPoints();
+    if (mov != m_trackMovement || m_trackOfBone.size() != m_bones.size()) {
+        // Each bone's track, found once per movement instead of scanning the tracks every frame;
+        // the first track of a bone wins, as the scan did.
+        m_trackMovement = mov;
+        m_trackOfBone.assign(m_bones.size(), nullptr);
+        if (mov) {
+            for (auto t = mov->tracks.rbegin(); t != mov->tracks.rend(); ++t) {
+                if (t->boneIndex >= 0 && t->boneIndex < static_cast<int>(m_bones.size()))
+                    m_trackOfBone[static_cast<std::size_t>(t->boneIndex)] = &*t;
+            }
+        }
+    }
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         const BoneData& bd = m_data->bones[i];
         Bone* bone = m_bones[i];
         BoneKeyFrame pose;
         pose.position = bd.position;
-        if (mov) {
-            for (const BoneTrack& t : mov->tracks) {
-                if (t.boneIndex == static_cast<int>(i)) {
-                    pose = t.sample(frame);
-                    break;
-                }
-            }
-        }
+        if (const BoneTrack* t = m_trackOfBone[i]) pose = t->sample(frame);
         Vec2 parent = bone->m_parentBone ? bone->m_parentBone->m_displayPosition : Vec2{};
         bone->m_displayPosition = parent + pose.position;
         bone->setPosition(origin + bone->m_displayPosition);

@@ -150,6 +150,8 @@ private:
     std::string m_armatureName;
     std::shared_ptr<const ArmatureData> m_data;  // kept alive even if the registry forgets it
     std::vector<Bone*> m_bones;  // our children, in data order
+    const MovementData* m_trackMovement = nullptr;   // the movement m_trackOfBone was built for
+    std::vector<const BoneTrack*> m_trackOfBone;     // per bone; nullptr: the rest pose
     ArmatureAnimation m_animation;
 };
 

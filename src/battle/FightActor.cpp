@@ -299,7 +299,8 @@ void FightActor::changeActionWithName(int action) {
         m_vSpeed = m_savedVSpeed != 0.f ? m_savedVSpeed / 3.f : 0.8f;
     }
     action = getSkillAction(action);
-    const std::vector<std::string> names = stateMachine ? stateMachine->findActionNames(action) : std::vector<std::string>();
+    static const std::vector<std::string> kNoNames;
+    const std::vector<std::string>& names = stateMachine ? stateMachine->findActionNames(action) : kNoNames;
     if (m_armature) {
         if (names.size() == 1) {
             eng::log("acton:%s", names.front().c_str());
@@ -328,7 +329,7 @@ void FightActor::changeSkill(int action) {
     m_currSkill = nullptr;
     m_currSkillTag = nullptr;
     if (!stateMachine || !m_blackActor) return;
-    const std::string name = stateMachine->findEventName(action);
+    const std::string& name = stateMachine->findEventName(action);
     if (name.empty()) return;
     BlackActor& rec = *m_blackActor;
     bool started = false;

@@ -109,7 +109,7 @@ bool FightActor::complete() const { return m_armature && m_armature->getAnimatio
 
 bool FightActor::pendingIs(std::initializer_list<const char*> names) const {
     if (pendingEvent == -1 || !stateMachine) return false;
-    const std::string n = stateMachine->findEventName(pendingEvent);
+    const std::string& n = stateMachine->findEventName(pendingEvent);
     for (const char* x : names)
         if (n == x) return true;
     return false;

@@ -458,7 +458,7 @@ void Monster::doFlag(int flag) {
                                                "EVENT_PET",   "SKILLATK4"};
         int action = 16;
         if (slot != 0) {
-            const auto map = stateMachine->getEventMap();
+            const auto& map = stateMachine->getEventMap();
             const auto it = map.find(kNames[slot]);
             action = it == map.end() ? 0 : it->second;
         }

@@ -117,9 +117,10 @@ const std::string& StateMachine::findEventName(int value) const {
     return it == m_eventNames.end() ? kNone : it->second;
 }
 
-std::vector<std::string> StateMachine::findActionNames(int action) const {
+const std::vector<std::string>& StateMachine::findActionNames(int action) const {
+    static const std::vector<std::string> none;
     auto it = m_actionNames.find(action);
-    if (it == m_actionNames.end() || it->second.empty() || it->second.front() == "null") return {};
+    if (it == m_actionNames.end() || it->second.empty() || it->second.front() == "null") return none;
     return it->second;
 }
 

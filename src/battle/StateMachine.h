@@ -38,8 +38,8 @@ public:
     // -1 when the name is not known.
     [[nodiscard]] int findEventVal(const std::string& name) const;
     // Empty when the action has no entry or its first name is "null".
-    [[nodiscard]] std::vector<std::string> findActionNames(int action) const;
-    [[nodiscard]] std::map<std::string, int> getEventMap() const { return m_eventMap; }
+    [[nodiscard]] const std::vector<std::string>& findActionNames(int action) const;
+    [[nodiscard]] const std::map<std::string, int>& getEventMap() const { return m_eventMap; }
     // The name of an event value, as the table keeps it (fighters compare it every frame); empty
     // when unknown.
     [[nodiscard]] const std::string& findEventName(int value) const;

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 namespace eng {
 namespace {
@@ -13,17 +13,20 @@ LogSink& sink() {
 } // namespace
 
 void log(const char* fmt, ...) {
+    // Most lines fit a stack buffer: format once, and again into the heap only for a long one.
+    char small[512];
     va_list args;
     va_start(args, fmt);
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    const int n = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
     std::string line;
-    if (n > 0) {
-        std::vector<char> buf(static_cast<size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), fmt, args);
-        line.assign(buf.data(), static_cast<size_t>(n));
+    if (n > 0 && static_cast<size_t>(n) < sizeof small) {
+        line.assign(small, static_cast<size_t>(n));
+    } else if (n > 0) {
+        line.resize(static_cast<size_t>(n));
+        std::vsnprintf(line.data(), line.size() + 1, fmt, args);
     }
     va_end(args);
     if (!line.empty() && line.back() == '\n') line.pop_back();

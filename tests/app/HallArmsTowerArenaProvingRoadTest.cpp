@@ -17,16 +17,7 @@ namespace {
 
 using namespace apptest;
 
-class HallArmsTowerArenaProvingRoadTest : public SaveDirTest {
-protected:
-    void TearDown() override {
-        views::setRequestObserver({});
-        eng::setLogSink({});
-        eng::EngineSandbox::resetEngine();
-        eng::Clock::useRealTime();
-        SaveDirTest::TearDown();
-    }
-};
+class HallArmsTowerArenaProvingRoadTest : public ScriptRoadTest {};
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace apptest;
 
-class HallCampaignRoadTest : public SaveDirTest {
+class HallCampaignRoadTest : public ScriptRoadTest {
 protected:
     // Plays the script with the headless host until the fight starts or the script ends.
     void playScript(double startTime) {
@@ -32,13 +32,6 @@ protected:
         ASSERT_TRUE(host.launch(&app));
         while (state() != GAME_STATE_BATTLE && host.runFrame()) {
         }
-    }
-    void TearDown() override {
-        views::setRequestObserver({});
-        eng::setLogSink({});
-        eng::EngineSandbox::resetEngine();
-        eng::Clock::useRealTime();
-        SaveDirTest::TearDown();
     }
 };
 

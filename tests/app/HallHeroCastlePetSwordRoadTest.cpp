@@ -18,15 +18,8 @@ namespace {
 
 using namespace apptest;
 
-class HallHeroCastlePetSwordRoadTest : public SaveDirTest {
+class HallHeroCastlePetSwordRoadTest : public ScriptRoadTest {
 protected:
-    void TearDown() override {
-        views::setRequestObserver({});
-        eng::setLogSink({});
-        eng::EngineSandbox::resetEngine();
-        eng::Clock::useRealTime();
-        SaveDirTest::TearDown();
-    }
     // Every save file's bytes, by name.
     std::map<std::string, std::string> saves() {
         std::map<std::string, std::string> files;

@@ -19,15 +19,8 @@ namespace {
 
 using namespace apptest;
 
-class HallShopRoadTest : public SaveDirTest {
+class HallShopRoadTest : public ScriptRoadTest {
 protected:
-    void TearDown() override {
-        views::setRequestObserver({});
-        eng::setLogSink({});
-        eng::EngineSandbox::resetEngine();
-        eng::Clock::useRealTime();
-        SaveDirTest::TearDown();
-    }
     std::string saved(const std::string& name) {
         std::ifstream in(m_saveDir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -1,7 +1,8 @@
 // One frame of a fight (Director::mainLoop on the battle scene, no render hook): stage 1001
 // entered from the hall with a hero too strong to fall, the waves held, the given number of
 // monsters and 200 bullets alive (100 each side, crossing the map slowly). What the frame
-// removes or kills is put back between iterations, outside the measure.
+// removes or kills is put back between iterations, outside the measure. The log lines are
+// formatted as in the game and then dropped (the game writes them out; the sandbox would keep them).
 #include "bench/RoadBenchSupport.h"
 
 #include "battle/BattleRecords.h"
@@ -9,6 +10,7 @@
 #include "battle/Bullet.h"
 #include "battle/MonsterWave.h"
 #include "data/Account.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 
@@ -76,6 +78,10 @@ void BM_BattleFrame(benchmark::State& state) {
     auto& director = eng::Director::getInstance();
     fillMonsters(layer, monsters);
     fillBullets(layer);
+    // The sandbox keeps every log line and custom event for tests to read; the game only formats
+    // its lines. Neither capture is the frame's work.
+    eng::setLogSink([](const std::string&) {});
+    director.getEventDispatcher().setCustomEventObserver({});
     for (auto _ : state) {
         director.mainLoop();
         state.PauseTiming();

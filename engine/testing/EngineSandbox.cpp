@@ -45,9 +45,10 @@ EngineSandbox::EngineSandbox() {
     files.setWritablePath(m_dir.string());
     Clock::setVirtual(kStartTime);
     srand48(kSeed);
-    setLogSink([this](const std::string& line) {
+    const bool echo = std::getenv("VARNO_TEST_LOG") != nullptr;  // read once: a battle logs thousands of lines
+    setLogSink([this, echo](const std::string& line) {
         m_log.push_back(line);
-        if (std::getenv("VARNO_TEST_LOG")) std::fprintf(stderr, "[log] %s\n", line.c_str());
+        if (echo) std::fprintf(stderr, "[log] %s\n", line.c_str());
     });
     PlatformBridge::getInstance().installDesktopMethods({.deviceId = "test-device", .online = true, .resourcePath = {}});
     observeEvents();

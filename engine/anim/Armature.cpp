@@ -12,10 +12,53 @@ namespace {
 const char* const kStepName = "eng.armatures";
 constexpr float kEpsilon = 1e-3f;  // frame counts accumulate float error over many small steps
 
-std::vector<Armature*>& liveArmatures() {
+// Every armature, in creation order. A destroyed one leaves a hole (nullptr) so that removal is
+// O(1); holes are squeezed out once they are half the list, keeping the order.
+struct LiveArmatures {
+    std::vector<Armature*> slots;
+    std::size_t holes = 0;
+};
+
+LiveArmatures& liveArmatures() {
+    static LiveArmatures v;
+    return v;
+}
+
+// The armatures one walk of stepAll covers, each retained until the walk ends. The outermost
+// walk reuses one buffer; a walk started from inside a callback gets its own.
+std::vector<Armature*>& stepBuffer() {
     static std::vector<Armature*> v;
     return v;
 }
+bool g_stepBufferInUse = false;
+
+class StepSnapshot {
+public:
+    explicit StepSnapshot(const std::vector<Armature*>& live) : m_outer(!g_stepBufferInUse) {
+        m_list = m_outer ? &stepBuffer() : &m_own;
+        if (m_outer) g_stepBufferInUse = true;
+        m_list->reserve(live.size());
+        for (Armature* a : live) {
+            if (!a) continue;
+            a->retain();
+            m_list->push_back(a);
+        }
+    }
+    ~StepSnapshot() {
+        // Released first to last, as a list of references would be.
+        for (Armature* a : *m_list) a->release();
+        m_list->clear();
+        if (m_outer) g_stepBufferInUse = false;
+    }
+    StepSnapshot(const StepSnapshot&) = delete;
+    StepSnapshot& operator=(const StepSnapshot&) = delete;
+    [[nodiscard]] const std::vector<Armature*>& list() const { return *m_list; }
+
+private:
+    bool m_outer;
+    std::vector<Armature*> m_own;
+    std::vector<Armature*>* m_list;
+};
 } // namespace
 
 // --- animation ---------------------------------------------------------------------------------
@@ -121,7 +164,7 @@ bool ArmatureAnimation::fireEvents(int upToFrame) {
         if (e.frame <= m_lastFired || e.frame > upToFrame) continue;
         m_lastFired = std::max(m_lastFired, e.frame);
         if (!m_frameCallback) continue;
-        Bone* bone = m_armature->getBone(e.bone);
+        Bone* bone = m_armature->eventBone(e);
         FrameEventCallback cb = m_frameCallback;
         cb(bone, e.text, e.frame, current);
         if (gen != m_generation) return false;
@@ -195,6 +238,7 @@ bool Armature::initWithName(const std::string& name) {
         log("Armature: unknown armature '%s'", name.c_str());
     } else {
         setContentSize(m_data->size);
+        m_bones.reserve(m_data->bones.size());
         for (const BoneData& bd : m_data->bones) {
             auto* bone = new (std::nothrow) Bone();
             if (!bone) return false;
@@ -211,22 +255,45 @@ bool Armature::initWithName(const std::string& name) {
         }
         updatePose();
     }
-    liveArmatures().push_back(this);
+    LiveArmatures& live = liveArmatures();
+    if (m_liveIndex == kNotLive) {
+        m_liveIndex = live.slots.size();
+        live.slots.push_back(this);
+    }
     Director& director = Director::getInstance();
     if (!director.hasFrameStep(kStepName)) director.setFrameStep(FramePhase::Armatures, kStepName, &Armature::stepAll);
     return true;
 }
 
 Armature::~Armature() {
-    auto& live = liveArmatures();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_liveIndex == kNotLive) return;
+    LiveArmatures& live = liveArmatures();
+    live.slots[m_liveIndex] = nullptr;
+    if (++live.holes * 2 < live.slots.size()) return;
+    std::size_t kept = 0;
+    for (Armature* a : live.slots) {
+        if (!a) continue;
+        a->m_liveIndex = kept;
+        live.slots[kept++] = a;
+    }
+    live.slots.resize(kept);
+    live.holes = 0;
 }
 
-Bone* Armature::getBone(const std::string& name) const {
+Bone* Armature::getBone(std::string_view name) const {
     for (Bone* b : m_bones) {
         if (b->getName() == name) return b;
     }
     return nullptr;
+}
+
+Bone* Armature::eventBone(const FrameEventData& e) const {
+    // The index resolved at load, unless the bone was renamed since: then by name, as always.
+    if (e.boneIndex >= 0 && static_cast<std::size_t>(e.boneIndex) < m_bones.size()) {
+        Bone* b = m_bones[static_cast<std::size_t>(e.boneIndex)];
+        if (b->getName() == e.bone) return b;
+    }
+    return getBone(e.bone);
 }
 
 void Armature::updatePose() {
@@ -277,8 +344,8 @@ void Armature::setOpacity(std::uint8_t o) {
 
 void Armature::stepAll(float dt) {
     // Armatures created or removed by callbacks during the walk: the snapshot keeps it valid.
-    std::vector<RefPtr<Armature>> snapshot(liveArmatures().begin(), liveArmatures().end());
-    for (const auto& a : snapshot) {
+    StepSnapshot snapshot(liveArmatures().slots);
+    for (Armature* a : snapshot.list()) {
         if (a->getReferenceCount() == 0 || !a->isRunning() || a->isPaused()) continue;
         a->m_animation.update(dt);
     }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -30,7 +31,7 @@ class Armature;
 
 enum class MovementEventType { Start = 0, Complete = 1, LoopComplete = 2 };
 
-class Bone : public Node {
+class Bone final : public Node {
 public:
     [[nodiscard]] const std::string& getBoneName() const { return getName(); }
     // Key-framed position plus the parents' positions, in the armature's space.
@@ -126,7 +127,7 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_data == nullptr; }
     [[nodiscard]] const ArmatureData* getArmatureData() const { return m_data.get(); }
     [[nodiscard]] ArmatureAnimation* getAnimation() { return &m_animation; }
-    [[nodiscard]] Bone* getBone(const std::string& name) const;  // nullptr when absent
+    [[nodiscard]] Bone* getBone(std::string_view name) const;  // nullptr when absent
     [[nodiscard]] const std::vector<Bone*>& getBones() const { return m_bones; }
 
     // Poses the bones for the current frame of the current movement (the rest pose without one).
@@ -147,6 +148,11 @@ protected:
     bool initWithName(const std::string& name);
 
 private:
+    friend class ArmatureAnimation;
+    static constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);
+    [[nodiscard]] Bone* eventBone(const FrameEventData& e) const;
+
+    std::size_t m_liveIndex = kNotLive;  // our slot in the list of live armatures
     std::string m_armatureName;
     std::shared_ptr<const ArmatureData> m_data;  // kept alive even if the registry forgets it
     std::vector<Bone*> m_bones;  // our children, in data order

@@ -58,9 +58,12 @@ bool parseArmature(const json::JValue& a, ArmatureData& out, std::string* error)
             const std::string mwhere = where + "movement " + mov.name + ": ";
             if (const json::JValue* evs = json::member(m, "events"); evs && evs->IsArray()) {
                 for (const auto& e : evs->GetArray()) {
-                    FrameEventData ev{json::getInt(e, "frame"), json::getString(e, "text"), json::getString(e, "bone")};
+                    FrameEventData ev{json::getInt(e, "frame"), json::getString(e, "text"), json::getString(e, "bone"), -1};
                     if (ev.frame < 0 || ev.frame > mov.duration) return fail(error, mwhere + "event outside the movement");
-                    if (!ev.bone.empty() && out.boneIndex(ev.bone) < 0) return fail(error, mwhere + "event on unknown bone " + ev.bone);
+                    if (!ev.bone.empty()) {
+                        ev.boneIndex = out.boneIndex(ev.bone);
+                        if (ev.boneIndex < 0) return fail(error, mwhere + "event on unknown bone " + ev.bone);
+                    }
                     mov.events.push_back(std::move(ev));
                 }
                 std::stable_sort(mov.events.begin(), mov.events.end(),

@@ -38,6 +38,7 @@ struct FrameEventData {
     int frame = 0;
     std::string text;              // the event text, as written; callers split it themselves
     std::string bone;              // the bone that carries the event
+    int boneIndex = -1;            // resolved at load; -1 without a bone
 };
 
 struct MovementData {

@@ -7,7 +7,9 @@
 #include "battle/MonsterWave.h"
 #include "battle/Skill.h"
 #include "battle/SkillTag.h"
+#include "battle/StateMachine.h"
 #include "core/GameReader.h"
+#include "engine/base/Singleton.h"
 
 void purgeBattleTablesForTests() {
     BlackActor::idTable.clear();
@@ -22,4 +24,5 @@ void purgeBattleTablesForTests() {
     MonsterTeam::purgeIdTableForTests();
     atkIdx = 0;
     GameReader::purgeCacheForTests();
+    if (Singleton<StateMachineTableCache>::exists()) Singleton<StateMachineTableCache>::instance()->clear();
 }

@@ -215,7 +215,7 @@ HitEffectLayer* FightActor::getHitEffectLayer() const {
     return m_hurtEffectLayer ? dynamic_cast<HitEffectLayer*>(m_hurtEffectLayer->getParent()) : nullptr;
 }
 
-int FightActor::eventVal(const std::string& name) const { return stateMachine ? stateMachine->findEventVal(name) : -1; }
+int FightActor::eventVal(std::string_view name) const { return stateMachine ? stateMachine->findEventVal(name) : -1; }
 
 void FightActor::setPendingEventName(const std::string& name) { pendingEvent = eventVal(name); }
 
@@ -494,8 +494,16 @@ void FightActor::onFrameEvent(eng::Bone* bone, const std::string& text, int orig
     (void)originFrame;
     (void)currentFrame;
     if (text.empty()) return;
-    for (const std::string& token : GameUtils::splitStr(text, ",")) {
-        auto starts = [&token](std::string_view prefix) { return token.compare(0, prefix.size(), prefix) == 0; };
+    // The comma-separated tokens, read in place.
+    const std::string_view all(text);
+    for (std::size_t from = 0; from <= all.size();) {
+        std::size_t to = all.find(',', from);
+        if (to == std::string_view::npos) to = all.size();
+        const std::string_view token = all.substr(from, to - from);
+        from = to + 1;
+        auto starts = [&token](std::string_view prefix) { return token.substr(0, prefix.size()) == prefix; };
+        // A token ends at a comma or at the end of the text, so the number stops where the token does.
+        auto numberAt = [&token](std::size_t pos) { return std::atoi(token.data() + pos); };
         if (token == "atk2") m_frameCommand |= 2;
         else if (token == "atk3") m_frameCommand |= 4;
         else if (token == "atk4") m_frameCommand |= 8;
@@ -548,7 +556,7 @@ void FightActor::onFrameEvent(eng::Bone* bone, const std::string& text, int orig
                 layer->addArmatureEff("effect_hit4", p);
             }
         } else if (starts("screenFrontEffect")) {
-            const int n = numberAfter(token, 17);
+            const int n = numberAt(17);
             eng::Node* screen = s_screenFrontLayer ? s_screenFrontLayer() : nullptr;
             if (m_currSkill && screen && n >= 1 && n <= 3) {
                 const std::string name = m_currSkill->getFrontEffectStr()[static_cast<std::size_t>(n - 1)];
@@ -564,7 +572,7 @@ void FightActor::onFrameEvent(eng::Bone* bone, const std::string& text, int orig
             }
         } else if (starts("frontEffect") || starts("backEffect")) {
             const bool front = starts("frontEffect");
-            const int n = numberAfter(token, front ? 11 : 10);
+            const int n = numberAt(front ? 11 : 10);
             eng::Node* layer = front ? m_frontEffectLayer : m_backEffectLayer;
             if (m_currSkill && layer && n >= 1 && n <= 3) {
                 const auto i = static_cast<std::size_t>(n - 1);
@@ -581,17 +589,17 @@ void FightActor::onFrameEvent(eng::Bone* bone, const std::string& text, int orig
             }
         } else if (starts("attackTag")) {
             if (m_currSkill && m_blackActor) {
-                m_attackTag = m_currSkill->getSkillID() * 100 + numberAfter(token, 9);
+                m_attackTag = m_currSkill->getSkillID() * 100 + numberAt(9);
                 m_currSkillTag = m_blackActor->getSkillTag(m_attackTag);
                 addBuff(true, m_currSkillTag);
                 if (m_currSkillTag && !m_currSkillTag->getColSkills().empty() && m_colossus)
                     m_colossus->selColSkills(m_currSkillTag);
             }
         } else if (starts("shake")) {
-            ZKCamera::shakeRange = static_cast<float>(numberAfter(token, 5));
+            ZKCamera::shakeRange = static_cast<float>(numberAt(5));
             ZKCamera::bShake = true;
         } else if (starts("flash")) {
-            ZKCamera::flashCount = 2 * numberAfter(token, 5);
+            ZKCamera::flashCount = 2 * numberAt(5);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BuffManager;
@@ -230,7 +231,7 @@ public:
     [[nodiscard]] HitEffectLayer* getHitEffectLayer() const;
     // Posts event name as the pending event (through the state machine's names).
     void setPendingEventName(const std::string& name);
-    [[nodiscard]] int eventVal(const std::string& name) const;
+    [[nodiscard]] int eventVal(std::string_view name) const;
 
     // The colossus's answer to a segment that lists colossus skills; the colossus class fills it.
     virtual void selColSkills(const SkillTag* tag) { (void)tag; }

@@ -1,6 +1,7 @@
 // The table-driven state machine: loading, flow-index encoding, rate groups, the fighter's step.
 #include "BattleTestSupport.h"
 #include "battle/StateMachine.h"
+#include "engine/base/Singleton.h"
 
 using namespace battletest;
 
@@ -141,6 +142,101 @@ TEST_F(ActorStepTest, SameStateReplaysTheActionWithoutExitOrEnter) {
     EXPECT_EQ(f->flags, (std::vector<int>{4}));
     EXPECT_EQ(f->getCurrAction(), 0);
     EXPECT_TRUE(logContains("acton:wait"));
+}
+
+
+// Machines loaded from the same files share one copy of the tables; the files are read on every
+// load, so a rewritten or a newly written file is never answered from an old copy.
+class SharedTablesTest : public BattleTest {
+protected:
+    static constexpr const char* kBase = "data/statemachine/t";
+    void SetUp() override {
+        BattleTest::SetUp();
+        ASSERT_FALSE(dir.path().empty());
+        eng::FileUtils::getInstance().setResourceRoot(dir.path());
+    }
+    // Events E_GO and GO with the given values; S0 + E_GO -> row 0: S1, action GO, flag 3.
+    void writeTables(int goEvent, int goAction, const char* anims) const {
+        dir.write("data/statemachine/t_Event.json",
+                  "[{\"eventLib\": \"E_GO\", \"value\": " + std::to_string(goEvent) +
+                      ", \"animName\": \"idle\"}, {\"eventLib\": \"GO\", \"value\": " + std::to_string(goAction) +
+                      ", \"animName\": \"" + anims + "\"}]");
+        dir.write("data/statemachine/t_State.json", R"([{"stateLib": "S0", "value": 0}, {"stateLib": "S1", "value": 1}])");
+        dir.write("data/statemachine/t_Flow.json", R"([{"state": "S0", "event": "E_GO", "index": 0}])");
+        dir.write("data/statemachine/t_Data.json", R"([{"nextstate": "S1", "nextaction": "GO", "flag": 3}])");
+        dir.write("data/statemachine/t_Rate.json", "[]");
+    }
+    // The action of one step from S0 on E_GO (-1: none).
+    static int stepGo(StateMachine& m) {
+        m.changeState(0, m.findEventVal("E_GO"));
+        m.nextState();
+        return m.getNextAction();
+    }
+    static StateMachineTableCache& cache() { return *Singleton<StateMachineTableCache>::instance(); }
+    eng::TempDir dir{"varno-statemachine"};
+};
+
+TEST_F(SharedTablesTest, MachinesOfTheSameFilesShareTablesAndOneThatLoadsMoreCopiesThem) {
+    writeTables(1, 2, "run");
+    StateMachine a;
+    StateMachine b;
+    a.loadFromFile(kBase);
+    b.loadFromFile(kBase);
+    EXPECT_EQ(a.tables(), b.tables());
+    EXPECT_EQ(cache().size(), 1u);
+    EXPECT_EQ(stepGo(a), 2);
+    EXPECT_EQ(a.getNextTactics(), 1);
+    EXPECT_EQ(a.getNextFlag(), 3);
+    EXPECT_EQ(b.findActionNames(2), std::vector<std::string>{"run"});
+
+    // Loading a further list adds to this machine's own copy; the shared tables stay as they are.
+    dir.write("data/statemachine/more_Event.json", R"([{"eventLib": "E_MORE", "value": 7, "animName": "jump"}])");
+    b.loadEventList("data/statemachine/more_Event.json");
+    EXPECT_NE(a.tables(), b.tables());
+    EXPECT_EQ(b.findEventVal("E_MORE"), 7);
+    EXPECT_EQ(b.findEventName(7), "E_MORE");
+    EXPECT_EQ(stepGo(b), 2);
+    EXPECT_EQ(a.findEventVal("E_MORE"), -1);
+    StateMachine c;
+    c.loadFromFile(kBase);
+    EXPECT_EQ(c.tables(), a.tables());
+
+    purgeBattleTablesForTests();
+    EXPECT_EQ(cache().size(), 0u);
+    EXPECT_EQ(stepGo(a), 2);  // a machine keeps the tables it holds
+}
+
+TEST_F(SharedTablesTest, ARewrittenFileIsReadAgain) {
+    writeTables(1, 2, "run");
+    StateMachine a;
+    a.loadFromFile(kBase);
+    // Values far apart, so the look-ups fall back to the sorted tables.
+    writeTables(-70000, 90000, "run,walk");
+    GameReader::purgeCacheForTests();  // as tests reusing a fixture name do
+    StateMachine b;
+    b.loadFromFile(kBase);
+    EXPECT_NE(a.tables(), b.tables());
+    EXPECT_EQ(b.findEventVal("E_GO"), -70000);
+    EXPECT_EQ(b.findEventName(90000), "GO");
+    EXPECT_EQ(b.findEventName(2), "");
+    EXPECT_EQ(b.findActionNames(90000), (std::vector<std::string>{"run", "walk"}));
+    EXPECT_EQ(stepGo(b), 90000);
+    EXPECT_EQ(a.findEventVal("E_GO"), 1);
+    EXPECT_EQ(stepGo(a), 2);
+}
+
+TEST_F(SharedTablesTest, MissingFilesGiveEmptyTablesUntilTheyAreWritten) {
+    StateMachine a;
+    a.loadFromFile(kBase);
+    EXPECT_TRUE(a.getEventMap().empty());
+    EXPECT_EQ(a.findEventVal("E_GO"), -1);
+    EXPECT_EQ(a.rowCount(), 0u);
+    EXPECT_EQ(stepGo(a), -1);
+    writeTables(1, 2, "run");
+    StateMachine b;
+    b.loadFromFile(kBase);  // a missing file was not remembered: it is read now
+    EXPECT_EQ(stepGo(b), 2);
+    EXPECT_TRUE(a.getEventMap().empty());
 }
 
 } // namespace

@@ -44,8 +44,7 @@ Node::~Node() {
     if (auto* a = actionManager()) a->removeAllActionsFromTarget(this);
     if (auto* d = dispatcher()) d->removeEventListenersForNode(this);
     // Our children die with us unless someone else holds them.
-    std::vector<Node*> children;
-    children.swap(m_children);
+    std::vector<Node*> children = m_children.release();
     for (Node* c : children) {
         c->m_parent = nullptr;
         c->release();
@@ -114,7 +113,7 @@ void Node::detachChild(Node* child, bool doCleanup) {
     // The oldest and the newest child (bullets expire in order, a popup closes) are found
     // without touching a sibling; otherwise a binary search, as the children are sorted by
     // (local z, arrival) and arrivals are unique.
-    auto findChild = [](std::vector<Node*>& children, const Node* c) {
+    auto findChild = [](HeadVector<Node*>& children, const Node* c) {
         if (children.empty()) return children.end();
         if (children.front() == c) return children.begin();
         if (children.back() == c) return children.end() - 1;

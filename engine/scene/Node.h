@@ -12,6 +12,7 @@
 // Draw order of the whole tree: children with z < 0, the node itself, then children with z >= 0.
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/HeadVector.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
@@ -73,8 +74,9 @@ public:
     static bool parseTagSegment(std::string_view segment, int* tag);
 
     [[nodiscard]] Node* getParent() const { return m_parent; }
-    // In draw order. Do not add or remove children of this node while walking it; copy first.
-    [[nodiscard]] const std::vector<Node*>& getChildren() const { return m_children; }
+    // In draw order. Do not add or remove children of this node while walking it; copy first
+    // (it converts to a std::vector). The oldest child leaves without moving its siblings.
+    [[nodiscard]] const HeadVector<Node*>& getChildren() const { return m_children; }
     [[nodiscard]] std::size_t getChildrenCount() const { return m_children.size(); }
     [[nodiscard]] Scene* getScene() const;  // the scene at the root of this node's tree, if any
 
@@ -222,7 +224,7 @@ private:
     void visitRecursive(const std::function<void(Node*)>& fn, bool includeHidden);
 
     Node* m_parent = nullptr;  // not owned; the parent owns us
-    std::vector<Node*> m_children;  // owned (one reference each), in draw order
+    HeadVector<Node*> m_children;  // owned (one reference each), in draw order
     std::uint64_t m_orderOfArrival = 0;
     int m_localZOrder = 0;  // beside the arrival: sibling searches compare both
     int m_tag = kInvalidTag;

@@ -25,7 +25,7 @@ public:
     void removeLastItem();
     void removeAllItems();
     [[nodiscard]] Node* getItem(std::ptrdiff_t index) const;  // nullptr out of range
-    [[nodiscard]] const std::vector<Node*>& getItems() const { return getChildren(); }
+    [[nodiscard]] const HeadVector<Node*>& getItems() const { return getChildren(); }
     [[nodiscard]] std::ptrdiff_t getIndex(const Node* item) const;  // -1 when not an item
     [[nodiscard]] std::size_t getItemCount() const { return getChildren().size(); }
 

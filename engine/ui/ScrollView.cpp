@@ -146,7 +146,7 @@ void ScrollView::removeAllChildren(bool cleanup) {
     m_inner->removeAllChildren(cleanup);
     onInnerChildrenRemoved();
 }
-const std::vector<Node*>& ScrollView::getChildren() const { return m_inner->getChildren(); }
+const HeadVector<Node*>& ScrollView::getChildren() const { return m_inner->getChildren(); }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     if (!Layout::onTouchBegan(touch, event)) return false;

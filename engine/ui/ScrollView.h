@@ -65,7 +65,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
-    [[nodiscard]] const std::vector<Node*>& getChildren() const;
+    [[nodiscard]] const HeadVector<Node*>& getChildren() const;
     [[nodiscard]] Node* getContentChildByName(std::string_view name) const override { return getChildByName(name); }
     [[nodiscard]] Node* getContentChildByTag(int tag) const override { return getChildByTag(tag); }
 

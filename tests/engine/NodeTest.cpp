@@ -174,6 +174,49 @@ TEST_F(NodeTest, RemovalVariantsAndTheRemovedNodeLivesUntilTheFrameEnds) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string("dtor c")), 1);
 }
 
+// Layers lose their oldest children first (bullets, effects); the order, the z moves, the
+// lookups and a walk over a copy stay as with any other removal.
+TEST_F(NodeTest, OldestFirstRemovalKeepsOrderZMovesAndCopiedWalks) {
+    Node* layer = Node::create();
+    scene()->addChild(layer);
+    const auto& live = layer->getChildren();  // a held reference sees every change
+    for (int i = 0; i < 12; ++i) layer->addChild(Node::create(), i % 3 == 0 ? 1 : 0, "n" + std::to_string(i));
+    auto order = [&] { return names(layer); };
+    EXPECT_EQ(order(), (std::vector<std::string>{"n1", "n2", "n4", "n5", "n7", "n8", "n10", "n11", "n0", "n3", "n6", "n9"}));
+
+    layer->getChildByName("n1")->removeFromParent();  // the front
+    layer->getChildByName("n2")->removeFromParent();
+    EXPECT_EQ(live.size(), 10u);
+    EXPECT_EQ(live.front()->getName(), "n4");
+    layer->getChildByName("n9")->removeFromParent();   // the back
+    layer->getChildByName("n7")->removeFromParent();   // the middle
+    layer->getChildByName("n4")->setLocalZOrder(-1);   // the front moves to the front
+    layer->getChildByName("n5")->setLocalZOrder(1);    // the next one among the ones, by arrival
+    layer->getChildByName("n0")->setLocalZOrder(0);    // among the zeros, by arrival
+    EXPECT_EQ(order(), (std::vector<std::string>{"n4", "n0", "n8", "n10", "n11", "n3", "n5", "n6"}));
+    EXPECT_EQ(layer->getChildByTag(Node::kInvalidTag)->getName(), "n4");
+    layer->addChild(Node::create(), -1, "first");
+    layer->addChild(Node::create(), 5, "last");
+    EXPECT_EQ(live.front()->getName(), "n4");
+    EXPECT_EQ(live[1]->getName(), "first");
+    EXPECT_EQ(live.back()->getName(), "last");
+
+    // Removing inside a walk over a copy: each child removes the one after it, the front first.
+    const std::vector<Node*> copy = live;
+    std::vector<std::string> walked;
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        if (copy[i]->getParent() != layer) continue;
+        walked.push_back(copy[i]->getName());
+        copy[i]->removeFromParent();
+        if (i + 1 < copy.size()) copy[i + 1]->removeFromParent();
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"n4", "n0", "n10", "n3", "n6"}));
+    EXPECT_TRUE(live.empty());
+    layer->addChild(Node::create(), 0, "again");
+    EXPECT_EQ(order(), (std::vector<std::string>{"again"}));
+    step();  // the removed nodes die with the frame
+}
+
 TEST_F(NodeTest, EnterAndExitReachTheWholeSubtree) {
     Probe* parent = Probe::create(&journal, "p");
     parent->addChild(Probe::create(&journal, "k"));

@@ -5,12 +5,18 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 namespace {
 const char* const kStepName = "eng.armatures";
 constexpr float kEpsilon = 1e-3f;  // frame counts accumulate float error over many small steps
+
+// Bit for bit: a pose counts as unchanged only when writing it again would change nothing.
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); }
 
 // Every armature, in creation order. A destroyed one leaves a hole (nullptr) so that removal is
 // O(1); holes are squeezed out once they are half the list, keeping the order.
@@ -239,6 +245,7 @@ bool Armature::initWithName(const std::string& name) {
     } else {
         setContentSize(m_data->size);
         m_bones.reserve(m_data->bones.size());
+        m_slots.reserve(m_data->bones.size());
         for (const BoneData& bd : m_data->bones) {
             auto* bone = new (std::nothrow) Bone();
             if (!bone) return false;
@@ -252,6 +259,8 @@ bool Armature::initWithName(const std::string& name) {
             }
             addChild(bone);
             m_bones.push_back(bone);
+            m_slots.emplace_back();
+            m_slots.back().bone = bone;
         }
         updatePose();
     }
@@ -281,6 +290,17 @@ Armature::~Armature() {
 }
 
 Bone* Armature::getBone(std::string_view name) const {
+    // Bones keep their data names: the shared data (warm in the cache) gives the index and only
+    // that bone is read; a name the data lacks is looked for by the scan.
+    if (m_data) {
+        const std::vector<BoneData>& data = m_data->bones;
+        const std::size_t n = std::min(data.size(), m_bones.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (data[i].name != name) continue;
+            if (m_bones[i]->getName() == name) return m_bones[i];
+            break;
+        }
+    }
     for (Bone* b : m_bones) {
         if (b->getName() == name) return b;
     }
@@ -288,7 +308,7 @@ Bone* Armature::getBone(std::string_view name) const {
 }
 
 Bone* Armature::eventBone(const FrameEventData& e) const {
-    // The index resolved at load, unless the bone was renamed since: then by name, as always.
+    // The index resolved at load, checked by name; otherwise by name, as always.
     if (e.boneIndex >= 0 && static_cast<std::size_t>(e.boneIndex) < m_bones.size()) {
         Bone* b = m_bones[static_cast<std::size_t>(e.boneIndex)];
         if (b->getName() == e.bone) return b;
@@ -301,30 +321,71 @@ void Armature::updatePose() {
     const MovementData* mov = m_animation.m_movement;
     const float frame = m_animation.m_frame;
     Vec2 origin = getAnchorPointInPoints();
-    if (mov != m_trackMovement || m_trackOfBone.size() != m_bones.size()) {
+    if (mov != m_trackMovement) {
         // Each bone's track, found once per movement instead of scanning the tracks every frame;
         // the first track of a bone wins, as the scan did.
         m_trackMovement = mov;
-        m_trackOfBone.assign(m_bones.size(), nullptr);
+        for (BoneSlot& slot : m_slots) slot.track = nullptr;
         if (mov) {
             for (auto t = mov->tracks.rbegin(); t != mov->tracks.rend(); ++t) {
-                if (t->boneIndex >= 0 && t->boneIndex < static_cast<int>(m_bones.size()))
-                    m_trackOfBone[static_cast<std::size_t>(t->boneIndex)] = &*t;
+                if (t->boneIndex >= 0 && t->boneIndex < static_cast<int>(m_slots.size()))
+                    m_slots[static_cast<std::size_t>(t->boneIndex)].track = &*t;
             }
         }
     }
-    for (std::size_t i = 0; i < m_bones.size(); ++i) {
+    // A new anchor moves every bone's node position, moved or not.
+    const bool all = !m_posed || !same(origin, m_poseOrigin);
+    m_poseOrigin = origin;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
         const BoneData& bd = m_data->bones[i];
-        Bone* bone = m_bones[i];
+        BoneSlot& slot = m_slots[i];
         BoneKeyFrame pose;
         pose.position = bd.position;
-        if (const BoneTrack* t = m_trackOfBone[i]) pose = t->sample(frame);
-        Vec2 parent = bone->m_parentBone ? bone->m_parentBone->m_displayPosition : Vec2{};
-        bone->m_displayPosition = parent + pose.position;
-        bone->setPosition(origin + bone->m_displayPosition);
+        if (slot.track) pose = slot.track->sample(frame);
+        // Parents come first: the parent's slot already holds this frame's display position.
+        Vec2 parent = bd.parentIndex >= 0 ? m_slots[static_cast<std::size_t>(bd.parentIndex)].display : Vec2{};
+        const Vec2 display = parent + pose.position;
+        const auto opacity = static_cast<std::uint8_t>(pose.opacity);
+        if (!all && same(display, slot.display) && same(pose.rotation, slot.rotation) && same(pose.scale, slot.scale) &&
+            opacity == slot.opacity)
+            continue;
+        slot.display = display;
+        slot.rotation = pose.rotation;
+        slot.scale = pose.scale;
+        slot.opacity = opacity;
+        Bone* bone = slot.bone;
+        bone->m_displayPosition = display;
+        bone->setPosition(origin + display);
         bone->setRotation(pose.rotation);
         bone->setScale(pose.scale.x, pose.scale.y);
-        bone->setOpacity(static_cast<std::uint8_t>(pose.opacity));
+        bone->setOpacity(opacity);
+    }
+    m_posed = true;
+}
+
+void Armature::prefetchObject() const {
+    // From the node's reference count to the end of the animation's stepping state.
+    const char* p = reinterpret_cast<const char*>(this);
+    const char* end = reinterpret_cast<const char*>(&m_animation.m_generation + 1);
+    for (; p < end; p += 64) __builtin_prefetch(p);
+    __builtin_prefetch(end - 1);
+}
+
+void Armature::prefetchPose() const {
+    if (m_slots.empty()) return;
+    const char* p = reinterpret_cast<const char*>(m_slots.data());
+    const char* end = reinterpret_cast<const char*>(m_slots.data() + m_slots.size());
+    for (; p < end; p += 64) __builtin_prefetch(p);
+}
+
+void Armature::prefetchBones() const {
+    // The pose writes a bone's node transform and, just after it, the bone's display position:
+    // about the 80 bytes before the latter.
+    for (const BoneSlot& slot : m_slots) {
+        const char* p = reinterpret_cast<const char*>(&slot.bone->m_displayPosition);
+        __builtin_prefetch(p - 80, 1);
+        __builtin_prefetch(p - 40, 1);
+        __builtin_prefetch(p, 1);
     }
 }
 
@@ -345,7 +406,16 @@ void Armature::setOpacity(std::uint8_t o) {
 void Armature::stepAll(float dt) {
     // Armatures created or removed by callbacks during the walk: the snapshot keeps it valid.
     StepSnapshot snapshot(liveArmatures().slots);
-    for (Armature* a : snapshot.list()) {
+    const std::vector<Armature*>& list = snapshot.list();
+    const std::size_t n = list.size();
+    // Software pipelined: the objects three ahead, their slots two ahead, their bones next.
+    for (std::size_t i = 0; i < n && i < 3; ++i) list[i]->prefetchObject();
+    if (n > 0) list[0]->prefetchPose();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 < n) list[i + 3]->prefetchObject();
+        if (i + 2 < n) list[i + 2]->prefetchPose();
+        if (i + 1 < n) list[i + 1]->prefetchBones();
+        Armature* a = list[i];
         if (a->getReferenceCount() == 0 || !a->isRunning() || a->isPaused()) continue;
         a->m_animation.update(dt);
     }

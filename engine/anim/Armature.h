@@ -131,6 +131,8 @@ public:
     [[nodiscard]] const std::vector<Bone*>& getBones() const { return m_bones; }
 
     // Poses the bones for the current frame of the current movement (the rest pose without one).
+    // The bones' transforms are the armature's own: a bone whose pose did not change since the
+    // last call is not written again.
     void updatePose();
 
     // Tint and opacity reach every bone's picture (afterimages, death fades).
@@ -152,13 +154,32 @@ private:
     static constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);
     [[nodiscard]] Bone* eventBone(const FrameEventData& e) const;
 
-    std::size_t m_liveIndex = kNotLive;  // our slot in the list of live armatures
-    std::string m_armatureName;
-    std::shared_ptr<const ArmatureData> m_data;  // kept alive even if the registry forgets it
-    std::vector<Bone*> m_bones;  // our children, in data order
-    const MovementData* m_trackMovement = nullptr;   // the movement m_trackOfBone was built for
-    std::vector<const BoneTrack*> m_trackOfBone;     // per bone; nullptr: the rest pose
+    // Asks for the memory the step of this armature touches, ahead of its turn: a crowd's
+    // armatures are far apart in memory and cold by the time the step reaches them.
+    void prefetchObject() const;  // the node and the animation state
+    void prefetchPose() const;    // the bone slots (after prefetchObject arrived)
+    void prefetchBones() const;   // the bone nodes (after prefetchPose arrived)
+
+    // Per bone, side by side: the bone, its track and what the pose last wrote, so that posing a
+    // crowd reads no bone node and writes only the bones that moved.
+    struct BoneSlot {
+        Bone* bone = nullptr;
+        const BoneTrack* track = nullptr;  // in the current movement; nullptr: the rest pose
+        Vec2 display;
+        float rotation = 0.f;
+        Vec2 scale;
+        std::uint8_t opacity = 0;
+    };
+    // What the step and the pose read come first, next to the animation state.
+    std::shared_ptr<const ArmatureData> m_data;     // kept alive even if the registry forgets it
+    std::vector<BoneSlot> m_slots;                  // one per bone, in data order
+    const MovementData* m_trackMovement = nullptr;  // the movement the slots' tracks belong to
+    Vec2 m_poseOrigin;                              // the anchor the bones were last placed from
+    bool m_posed = false;                           // every bone was written once
     ArmatureAnimation m_animation;
+    std::vector<Bone*> m_bones;  // our children, in data order
+    std::string m_armatureName;
+    std::size_t m_liveIndex = kNotLive;  // our slot in the list of live armatures
 };
 
 } // namespace eng

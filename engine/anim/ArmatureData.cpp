@@ -103,25 +103,6 @@ bool parseArmature(const json::JValue& a, ArmatureData& out, std::string* error)
 }
 } // namespace
 
-BoneKeyFrame BoneTrack::sample(float frame) const {
-    if (keys.empty()) return {};
-    if (frame <= static_cast<float>(keys.front().frame)) return keys.front();
-    if (frame >= static_cast<float>(keys.back().frame)) return keys.back();
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                 [](float f, const BoneKeyFrame& k) { return f < static_cast<float>(k.frame); });
-    const BoneKeyFrame& b = *next;
-    const BoneKeyFrame& a = *(next - 1);
-    float t = (frame - static_cast<float>(a.frame)) / static_cast<float>(b.frame - a.frame);
-    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
-    BoneKeyFrame r;
-    r.frame = static_cast<int>(std::floor(frame));
-    r.position = {lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y)};
-    r.rotation = lerp(a.rotation, b.rotation);
-    r.scale = {lerp(a.scale.x, b.scale.x), lerp(a.scale.y, b.scale.y)};
-    r.opacity = static_cast<int>(std::lround(lerp(static_cast<float>(a.opacity), static_cast<float>(b.opacity))));
-    return r;
-}
-
 int ArmatureData::boneIndex(const std::string& bone) const {
     for (size_t i = 0; i < bones.size(); ++i) {
         if (bones[i].name == bone) return static_cast<int>(i);

@@ -3,6 +3,8 @@
 // res/README.md). Pure data, shared read-only by every armature node built from it.
 #include "engine/base/Geometry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,39 @@ struct ArmatureData {
     [[nodiscard]] int boneIndex(const std::string& bone) const;         // -1 when absent
     [[nodiscard]] int movementIndex(const std::string& movement) const; // -1 when absent
 };
+
+namespace detail {
+// std::lround without the library call: to nearest, halves away from zero. Large and non-finite
+// values take the library's way.
+inline long roundHalfAway(float v) {
+    if (!(std::fabs(v) < 1e9f)) return std::lround(v);
+    const long i = static_cast<long>(v);       // toward zero
+    const float f = v - static_cast<float>(i);  // exact below 2^24, where floats have fractions
+    if (f >= 0.5f) return i + 1;
+    if (f <= -0.5f) return i - 1;
+    return i;
+}
+} // namespace detail
+
+// Inlined into the pose: every bone of every armature samples its track every frame.
+[[gnu::always_inline]] inline BoneKeyFrame BoneTrack::sample(float frame) const {
+    if (keys.empty()) return {};
+    if (frame <= static_cast<float>(keys.front().frame)) return keys.front();
+    if (frame >= static_cast<float>(keys.back().frame)) return keys.back();
+    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
+                                 [](float f, const BoneKeyFrame& k) { return f < static_cast<float>(k.frame); });
+    const BoneKeyFrame& b = *next;
+    const BoneKeyFrame& a = *(next - 1);
+    float t = (frame - static_cast<float>(a.frame)) / static_cast<float>(b.frame - a.frame);
+    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+    BoneKeyFrame r;
+    r.frame = static_cast<int>(std::floor(frame));
+    r.position = {lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y)};
+    r.rotation = lerp(a.rotation, b.rotation);
+    r.scale = {lerp(a.scale.x, b.scale.x), lerp(a.scale.y, b.scale.y)};
+    r.opacity = static_cast<int>(detail::roundHalfAway(lerp(static_cast<float>(a.opacity), static_cast<float>(b.opacity))));
+    return r;
+}
 
 // Parses an armature file's text. Appends every armature it declares; false (and a line in
 // *error) on a syntax error or a structural fault (bone with an unknown parent, duplicate names,

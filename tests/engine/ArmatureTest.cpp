@@ -4,7 +4,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"
 
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -234,6 +237,91 @@ TEST_F(ArmatureTest, MalformedDataIsRefusedWithAReason) {
         EXPECT_TRUE(out.empty());
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+TEST_F(ArmatureTest, StepWalksTheLiveArmaturesInCreationOrderWhileTheyComeAndGo) {
+    std::vector<int> started;
+    std::vector<Armature*> made;
+    std::function<Armature*(int)> make = [&](int id) {
+        Armature* a = Armature::create("fighter");
+        scene()->addChild(a);
+        a->getAnimation()->setMovementEventCallFunc([&, id](Armature*, MovementEventType type, const std::string&) {
+            if (type != MovementEventType::Start) return;
+            started.push_back(id);
+            if (id == 2 && made.size() == 10) {
+                made[5]->removeFromParent();  // later in this walk: off the stage, so skipped
+                made.push_back(make(10));     // not in this walk: starts in the next
+            }
+        });
+        a->getAnimation()->play("hurt");
+        return a;
+    };
+    for (int i = 0; i < 10; ++i) made.push_back(make(i));
+    for (int i : {1, 3, 4, 7, 9}) made[static_cast<std::size_t>(i)]->removeFromParent();
+    step();  // the removed ones are destroyed at its end
+    EXPECT_EQ(started, (std::vector<int>{0, 2, 6, 8}));
+    step();
+    EXPECT_EQ(started.back(), 10);
+    made.push_back(make(11));
+    made.push_back(make(12));
+    step();
+    started.clear();
+    for (int i : {0, 2, 6, 8, 10, 11, 12}) made[static_cast<std::size_t>(i)]->getAnimation()->play("hurt");
+    step();
+    EXPECT_EQ(started, (std::vector<int>{0, 2, 6, 8, 10, 11, 12}));
+}
+
+TEST_F(ArmatureTest, BonesFollowAMovedAnchorAndReturnToRestWhenTheMovementChanges) {
+    auto blinker = (writableDir() / "blinker.ExportJson").string();
+    std::ofstream(blinker) << R"({"armatures": [{"name": "blinker", "size": [100, 200],
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 5, "y": 7},
+                {"name": "hand", "parent": "arm", "x": 3, "y": 0}],
+      "movements": [
+        {"name": "fade", "frames": 10, "tracks": [{"bone": "arm", "keys": [
+          {"frame": 0, "x": 5, "y": 7}, {"frame": 10, "x": 25, "y": 7, "rotation": 90, "scaleX": 2, "scaleY": 3, "opacity": 0}]}]},
+        {"name": "still", "frames": 30, "loop": true}]}]})";
+    ASSERT_TRUE(ArmatureDataManager::getInstance().addArmatureFileInfo(blinker));
+    Armature* a = Armature::create("blinker");
+    scene()->addChild(a);
+    Bone* arm = a->getBone("arm");
+    Bone* hand = a->getBone("hand");
+    ASSERT_NE(hand, nullptr);
+    a->getAnimation()->play("fade");
+    step(10);  // the last key: held
+    EXPECT_EQ(hand->getDisplayPosition(), (Vec2{28, 7}));
+    EXPECT_EQ(arm->getRotation(), 90.f);
+    EXPECT_EQ(arm->getScaleY(), 3.f);
+    EXPECT_EQ(arm->getOpacity(), 0);
+    a->getAnimation()->play("still");  // no tracks: every bone at rest again, at once
+    EXPECT_EQ(arm->getDisplayPosition(), (Vec2{5, 7}));
+    EXPECT_EQ(hand->getPosition(), (Vec2{8, 7}));
+    EXPECT_EQ(arm->getRotation(), 0.f);
+    EXPECT_EQ(arm->getScaleX(), 1.f);
+    EXPECT_EQ(arm->getScaleY(), 1.f);
+    EXPECT_EQ(arm->getOpacity(), 255);
+    step(3);
+    a->setAnchorPoint({0.5f, 0.25f});  // the pose is unchanged, the bones' node positions move
+    step();
+    EXPECT_EQ(hand->getDisplayPosition(), (Vec2{8, 7}));
+    EXPECT_EQ(hand->getPosition(), (Vec2{58, 57}));
+    EXPECT_EQ(a->getBone("root")->getPosition(), (Vec2{50, 50}));
+}
+
+TEST(ArmatureRounding, OpacityRoundsAsTheLibraryDoes) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {0.f, -0.f, 0.49999997f, 0.5f, 0.50000006f, 2.5f, -0.5f, -2.5f, 8388607.5f, 8388609.f,
+                                 16777217.f, 999999936.f, 1e9f, -1e9f, 3e9f, inf, -inf};
+    for (int k = -300; k <= 300; ++k) {
+        float below = static_cast<float>(k) + 0.5f;
+        float above = below;
+        for (int j = 0; j < 4; ++j) {
+            values.push_back(below);
+            values.push_back(above);
+            below = std::nextafter(below, -inf);
+            above = std::nextafter(above, inf);
+        }
+    }
+    for (float v : values) EXPECT_EQ(detail::roundHalfAway(v), std::lround(v)) << v;
 }
 
 } // namespace

@@ -203,6 +203,8 @@ void ActorLayer::heroBulletHits() {
     for (std::size_t i = 0; i < m_heroBullets.size(); ++i) {
         eng::RefPtr<Bullet> b = m_heroBullets[i];
         b->Logic(0.f);
+        // Nothing in the walk below can make such a bullet collide: it would test every monster for nothing.
+        if (!b->canCollide()) continue;
         for (std::size_t k = 0; k < m_monsters.size(); ++k) {
             FightActor* m = m_monsters[k].get();
             if (m->getIsInvincible() || !bulletInRange(b.get(), m)) continue;
@@ -215,6 +217,7 @@ void ActorLayer::enemyBulletHits() {
     for (std::size_t i = 0; i < m_enemyBullets.size(); ++i) {
         eng::RefPtr<Bullet> b = m_enemyBullets[i];
         b->Logic(0.f);
+        if (!b->canCollide()) continue;
         if (m_hero && !m_hero->getIsInvincible() && bulletInRange(b.get(), m_hero) && b->isCollide(bodyBox(m_hero)))
             sendHurt("hero_parse_hurt", b.get(), m_hero);
         if (m_witnesses.empty()) continue;

@@ -116,15 +116,16 @@ void BlackActor::initSelSkill() {
     m_petCount = 0;
     m_maxPetCount = 0;
     m_selSkills.clear();
-    m_selSkills[0] = m_atk1SkillId;
-    m_selSkills[1] = m_skillA;
-    m_selSkills[2] = m_skillB;
-    m_selSkills[3] = m_skillC;
-    m_selSkills[4] = m_skillD;
-    m_selSkills[9] = m_skillSP;
-    m_selSkills[10] = m_runAtk1;
-    m_selSkills[5] = m_holySwordSkillId;
-    for (int i = 0; i < 3; ++i) m_selSkills[6 + i] = m_extraSkillIds[i];
+    m_selFlat.fill(0);
+    putSelSkill(0, m_atk1SkillId);
+    putSelSkill(1, m_skillA);
+    putSelSkill(2, m_skillB);
+    putSelSkill(3, m_skillC);
+    putSelSkill(4, m_skillD);
+    putSelSkill(9, m_skillSP);
+    putSelSkill(10, m_runAtk1);
+    putSelSkill(5, m_holySwordSkillId);
+    for (int i = 0; i < 3; ++i) putSelSkill(6 + i, m_extraSkillIds[i]);
 
     const int order[] = {m_atk1SkillId, m_runAtk1, m_runAtk2, m_skillA, m_skillB, m_skillC, m_skillD,
                          m_skillSP, m_holySwordSkillId, m_extraSkillIds[0], m_extraSkillIds[1], m_extraSkillIds[2]};
@@ -167,7 +168,7 @@ void BlackActor::readRelativeSkillChain(int skillId, std::set<int>& chain) {
 
 void BlackActor::initClsSelSkill(const BlackColossus& colossus) {
     const auto& list = colossus.getSkills();
-    if (!list.empty()) m_selSkills[1] = list.begin()->second.getSkillId();
+    if (!list.empty()) putSelSkill(1, list.begin()->second.getSkillId());
     m_atkSkillId = 0;
     for (const auto& [key, s] : list) readRelativeSkill(s.getSkillId());
 }
@@ -211,6 +212,7 @@ void BlackActor::calSkillDis() {
 }
 
 int BlackActor::getSelSkill(int slot) const {
+    if (slot >= 0 && slot < kFlatSlots) return m_selFlat[static_cast<std::size_t>(slot)];
     auto it = m_selSkills.find(slot);
     return it == m_selSkills.end() ? 0 : it->second;
 }

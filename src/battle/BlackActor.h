@@ -7,6 +7,7 @@
 #include "battle/SkillTag.h"
 #include "core/GameReader.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,7 +51,7 @@ public:
 
     // Skill slot (0-10) -> skill id; 0 when the slot is empty.
     [[nodiscard]] int getSelSkill(int slot) const;
-    void setSelSkill(int slot, int skillId) { m_selSkills[slot] = skillId; }
+    void setSelSkill(int slot, int skillId) { putSelSkill(slot, skillId); }
     [[nodiscard]] const std::map<int, int>& getSelSkills() const { return m_selSkills; }
     // nullptr when the record has no such skill or tag.
     [[nodiscard]] Skill* getSkill(int skillId) const;
@@ -222,7 +223,15 @@ private:
     std::string m_playerName;
     __OPPONENT_ROBOT m_robot;
 
+    // Every write goes through here, so the flat copy of the low slots (read each frame) stays the same.
+    void putSelSkill(int slot, int skillId) {
+        m_selSkills[slot] = skillId;
+        if (slot >= 0 && slot < kFlatSlots) m_selFlat[static_cast<std::size_t>(slot)] = skillId;
+    }
+    static constexpr int kFlatSlots = 16;
+
     std::map<int, int> m_selSkills;
+    std::array<int, kFlatSlots> m_selFlat{};  // m_selSkills' values of slots 0-15, 0 when absent
     std::map<int, std::unique_ptr<Skill>> m_skills;
     std::map<int, std::unique_ptr<SkillTag>> m_skillTags;
 };

@@ -29,6 +29,12 @@ public:
     int changeState(int state);
     void Logic(float dt);
     [[nodiscard]] bool isCollide(const eng::Rect& body);
+    // False when isCollide is false for any body (and changes nothing): a burst without a live
+    // segment, or a flight that has no segment or is not a straight shot.
+    [[nodiscard]] bool canCollide() const {
+        if (m_state == BULLET_BOOM || m_state == BULLET_LAND) return m_atking && m_tag;
+        return m_spurFly && m_type == 1;
+    }
     void onFrameEvent(eng::Bone* bone, const std::string& text, int originFrame, int currentFrame);
 
     [[nodiscard]] virtual int getState() const { return m_state; }

@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -780,16 +781,32 @@ void FightActor::stageVictory() {
 // ---- effects -------------------------------------------------------------------------------------
 
 namespace {
+bool effectDone(const Effect* e) { return e && e->getArmature() && e->getArmature()->getAnimation()->isComplete(); }
+
 void upkeep(eng::Node* layer, const FightActor& f) {
     if (!layer) return;
-    std::vector<eng::Node*> children = layer->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* e = dynamic_cast<Effect*>(*it);
-        if (e && e->getArmature() && e->getArmature()->getAnimation()->isComplete()) layer->removeChild(e, true);
+    // Most frames nothing has finished: look first, and only then walk a copy to remove.
+    constexpr std::size_t kKept = 16;
+    std::array<Effect*, kKept> effects{};
+    const std::size_t count = layer->getChildren().size();
+    bool anyDone = false;
+    for (std::size_t i = 0; i < count && !anyDone; ++i) {
+        auto* e = dynamic_cast<Effect*>(layer->getChildren()[i]);
+        if (i < kKept) effects[i] = e;
+        anyDone = effectDone(e);
+    }
+    if (anyDone) {
+        std::vector<eng::Node*> children = layer->getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            auto* e = dynamic_cast<Effect*>(*it);
+            if (effectDone(e)) layer->removeChild(e, true);
+        }
     }
     const float y = f.getArmature() ? f.getArmature()->getPositionY() : 0.f;
-    for (eng::Node* n : layer->getChildren()) {
-        auto* e = dynamic_cast<Effect*>(n);
+    const bool kept = !anyDone && count <= kKept;
+    const auto& now = layer->getChildren();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        auto* e = kept ? effects[i] : dynamic_cast<Effect*>(now[i]);
         if (!e) continue;
         if (e->getFollowY()) e->setPositionY(y);
         e->setScaleX(f.getFlipX() ? -1.f : 1.f);

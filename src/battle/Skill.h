@@ -27,7 +27,7 @@ public:
     // ---- virtual operations, in slot order ----
     [[nodiscard]] virtual std::string getName() const { return m_name; }
     [[nodiscard]] virtual int getSkillID() const { return m_id; }
-    [[nodiscard]] virtual std::string getAction() const { return m_action; }
+    [[nodiscard]] virtual const std::string& getAction() const { return m_action; }
     [[nodiscard]] virtual float getCoolDownDur() const { return m_coolDownDur; }
     [[nodiscard]] virtual float getBaseSkillID() const { return m_baseSkillId; }
     [[nodiscard]] virtual float getLinkDur() const { return m_linkDur; }

@@ -179,4 +179,39 @@ TEST_F(BulletTest, BurstFrameEventsChooseTheSegment) {
     EXPECT_FALSE(b->getAlive());
 }
 
+// canCollide is false exactly when no body at all would be hit (the frame skips such bullets).
+TEST_F(BulletTest, ABulletThatCannotCollideHitsNoBody) {
+    const eng::Rect everywhere(-1e6f, -1e6f, 2e6f, 2e6f);
+    struct Case {
+        int type;
+        int skillId;
+        const char* frameEvent;  // played on the bullet first, or nullptr
+        bool collides;
+    } cases[] = {
+        {1, 100100, nullptr, true},                          // a straight shot with segment 1
+        {1, 0, nullptr, false},                              // no segment: flies through everything
+        {3, 100100, nullptr, false},                         // a falling shot only hurts when it lands
+        {2, 100100, nullptr, false},                         // a burst before its attack window
+        {2, 100100, "startAttack,attackTag2", true},         // inside it
+        {2, 100100, "startAttack,attackTag2,endAttack", false},
+    };
+    for (const Case& c : cases) {
+        __CREATE_BULLET shot;
+        shot.res = "fx_bullet";
+        shot.scale = 1.f;
+        shot.speed = 10.f;
+        shot.type = c.type;
+        shot.skillId = c.skillId;
+        shot.width = 40.f;
+        shot.height = 20.f;
+        shot.x = 500.f;
+        shot.y = 150.f;
+        Bullet* b = bullet(shot);
+        if (c.frameEvent) b->onFrameEvent(nullptr, c.frameEvent, 0, 0);
+        const bool can = b->canCollide();
+        EXPECT_EQ(can, c.collides) << c.type << " " << c.skillId;
+        EXPECT_EQ(b->isCollide(everywhere), can) << c.type << " " << c.skillId;
+    }
+}
+
 } // namespace

@@ -249,7 +249,6 @@ bool Armature::initWithName(const std::string& name) {
         for (const BoneData& bd : m_data->bones) {
             auto* bone = new (std::nothrow) Bone();
             if (!bone) return false;
-            bone->autorelease();
             bone->setName(bd.name);
             bone->m_armature = this;
             if (bd.parentIndex >= 0) bone->m_parentBone = m_bones[static_cast<std::size_t>(bd.parentIndex)];
@@ -258,6 +257,7 @@ bool Armature::initWithName(const std::string& name) {
                 if (bone->m_display) bone->addChild(bone->m_display);
             }
             addChild(bone);
+            bone->release();  // ours through addChild alone: no trip through the autorelease pool
             m_bones.push_back(bone);
             m_slots.emplace_back();
             m_slots.back().bone = bone;
@@ -408,13 +408,18 @@ void Armature::stepAll(float dt) {
     StepSnapshot snapshot(liveArmatures().slots);
     const std::vector<Armature*>& list = snapshot.list();
     const std::size_t n = list.size();
-    // Software pipelined: the objects three ahead, their slots two ahead, their bones next.
-    for (std::size_t i = 0; i < n && i < 3; ++i) list[i]->prefetchObject();
-    if (n > 0) list[0]->prefetchPose();
+    // Software pipelined: each armature's object, then its slots, then its bones are asked for
+    // ahead of its turn, each stage after the one it reads has arrived.
+    constexpr std::size_t kObjectAhead = 3;
+    constexpr std::size_t kSlotsAhead = 2;
+    constexpr std::size_t kBonesAhead = 1;
+    for (std::size_t i = 0; i < n && i < kObjectAhead; ++i) list[i]->prefetchObject();
+    for (std::size_t i = 0; i < n && i < kSlotsAhead; ++i) list[i]->prefetchPose();
+    for (std::size_t i = 0; i < n && i < kBonesAhead; ++i) list[i]->prefetchBones();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 3 < n) list[i + 3]->prefetchObject();
-        if (i + 2 < n) list[i + 2]->prefetchPose();
-        if (i + 1 < n) list[i + 1]->prefetchBones();
+        if (i + kObjectAhead < n) list[i + kObjectAhead]->prefetchObject();
+        if (i + kSlotsAhead < n) list[i + kSlotsAhead]->prefetchPose();
+        if (i + kBonesAhead < n) list[i + kBonesAhead]->prefetchBones();
         Armature* a = list[i];
         if (a->getReferenceCount() == 0 || !a->isRunning() || a->isPaused()) continue;
         a->m_animation.update(dt);

@@ -27,6 +27,7 @@ public:
 
     // nullptr when no added file declared that armature.
     [[nodiscard]] std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;
+    [[nodiscard]] bool hasArmatureData(const std::string& name) const { return m_byName.count(name) != 0; }
     [[nodiscard]] bool hasFile(const std::string& path) const { return m_files.count(path) != 0; }
     [[nodiscard]] int parseCount() const { return m_parseCount; }  // files actually parsed so far
 

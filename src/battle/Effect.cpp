@@ -40,7 +40,7 @@ void Effect::resumeFight() {
 
 void Effect::buildArmature(const std::string& name, float armatureScale) {
     auto& data = eng::ArmatureDataManager::getInstance();
-    if (!data.getArmatureData(name)) data.addArmatureFileInfo(GameUtils::format("actor/%s.ExportJson", name.c_str()));
+    if (!data.hasArmatureData(name)) data.addArmatureFileInfo(GameUtils::format("actor/%s.ExportJson", name.c_str()));
     m_armature = eng::Armature::create(name);
     m_armature->setScale(armatureScale);
     m_armature->getAnimation()->playWithIndex(0);

@@ -105,10 +105,7 @@ void ActionManager::removeAllActions() {
     }
 }
 
-bool ActionManager::isLive(const OrderSlot& s) const {
-    const TargetEntry* e = find(s.target);
-    return e != nullptr && e->order == s.order;
-}
+bool ActionManager::isLive(const OrderSlot& s) const { return s.target != nullptr; }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const TargetEntry* e = find(target);
@@ -139,6 +136,17 @@ void ActionManager::resumeTarget(const Node* target) {
     if (TargetEntry* e = find(target)) e->paused = false;
 }
 
+ActionManager::OrderSlot* ActionManager::findSlot(std::uint64_t order) {
+    if (m_order.empty() || order < m_order.front().order) return nullptr;
+    // Orders rise by at least one a slot, so the slot is at most this far in; without gaps
+    // (targets leaving oldest first) exactly there.
+    const auto guess = static_cast<std::size_t>(std::min<std::uint64_t>(order - m_order.front().order, m_order.size() - 1));
+    if (m_order[guess].order == order) return &m_order[guess];
+    auto end = m_order.begin() + static_cast<std::ptrdiff_t>(guess);
+    auto it = std::lower_bound(m_order.begin(), end, order, [](const OrderSlot& s, std::uint64_t o) { return s.order < o; });
+    return (it != end && it->order == order) ? &*it : nullptr;
+}
+
 void ActionManager::compact() {
     // Nothing here calls out (only emptied slots and empty entries go), so the list is walked
     // in place and keeps its storage.
@@ -148,6 +156,7 @@ void ActionManager::compact() {
         auto& acts = it->second.actions;
         acts.erase(std::remove_if(acts.begin(), acts.end(), [](const RefPtr<Action>& a) { return !a; }), acts.end());
         if (acts.empty()) {
+            if (OrderSlot* slot = findSlot(it->second.order)) slot->target = nullptr;
             m_targets.erase(it);
             ++m_stale;
         }
@@ -165,6 +174,7 @@ void ActionManager::update(float dt) {
     const std::vector<OrderSlot> order = m_order;  // targets added meanwhile wait a frame
     for (const OrderSlot& slot : order) {
         const Node* t = slot.target;
+        if (!t) continue;  // its entry is gone
         TargetEntry* e = find(t);
         if (!e || e->order != slot.order || e->paused || e->actions.empty()) continue;
         // Keep the target alive while its actions run: a call may remove it.

@@ -45,12 +45,15 @@ private:
         std::uint64_t order = 0;
     };
     struct OrderSlot {
-        const Node* target = nullptr;
-        std::uint64_t order = 0;  // stale once the target's entry is gone or newer
+        const Node* target = nullptr;  // nullptr once the entry it was made for is gone
+        std::uint64_t order = 0;
     };
     // Compacts the targets marked since the last compaction, and the order list once its stale
-    // slots outnumber the live ones: removing a target's actions touches only that target.
+    // slots outnumber the live ones: removing a target's actions touches only that target. A
+    // gone entry clears its slot (found by its order: the list is sorted by it), so dropping the
+    // stale slots needs no look-up of the targets still running.
     void compact();
+    OrderSlot* findSlot(std::uint64_t order);
     void markDirty(const Node* target) { m_dirty.push_back(target); }
     TargetEntry* find(const Node* target);
     const TargetEntry* find(const Node* target) const;

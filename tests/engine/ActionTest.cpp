@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -254,4 +255,63 @@ TEST_F(ActionTest, RemovingNodesLeavesTheOthersRunningInOrder) {
     // graph, top-most (last drawn) first.
     EXPECT_EQ(log, (std::vector<std::string>{"s0", "s3", "s5", "s4", "a0", "a3", "a5", "a4", "l4", "l5", "l3", "l0"}));
     for (Node* n : nodes) n->release();
+}
+
+// Many targets leaving, oldest first and in between, some coming back with new actions and
+// some stopping from inside a step: every frame steps the ones left in the order of their
+// (latest) first action, and the emptied order list is reused without mixing them up.
+TEST_F(ActionTest, TargetsStepInFirstActionOrderThroughManyRemovals) {
+    auto& actions = Director::getInstance().getActionManager();
+    std::vector<int> stepped;
+    std::vector<Node*> nodes;
+    auto start = [&](int i) {
+        nodes[static_cast<std::size_t>(i)]->runAction(
+            RepeatForever::create(Call::create([&stepped, i] { stepped.push_back(i); })));
+    };
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(onStage());
+        start(i);
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) expected.push_back(i);
+    auto drop = [&](int i) {
+        nodes[static_cast<std::size_t>(i)]->stopAllActions();
+        expected.erase(std::find(expected.begin(), expected.end(), i));
+    };
+    auto restart = [&](int i) {
+        if (std::find(expected.begin(), expected.end(), i) != expected.end()) return;
+        start(i);
+        expected.push_back(i);
+    };
+    for (int round = 0; round < 6; ++round) {
+        // The oldest few, one from the middle, one of the newest.
+        for (int k = 0; k < 4 && !expected.empty(); ++k) drop(expected.front());
+        if (expected.size() > 2) drop(expected[expected.size() / 2]);
+        if (!expected.empty()) drop(expected.back());
+        // Some of the gone come back and go last; one runs a second action (no new place).
+        restart(round * 4);
+        restart(round * 4 + 2);
+        nodes[static_cast<std::size_t>(expected.front())]->runAction(Delay::create(10.f));
+        stepped.clear();
+        step();
+        EXPECT_EQ(stepped, expected) << "round " << round;
+        EXPECT_EQ(actions.getNumberOfRunningActions(), expected.size() + 1);
+    }
+    // A target stopping itself and the next one from inside its step.
+    const int first = expected[0];
+    const int second = expected[1];
+    nodes[static_cast<std::size_t>(first)]->runAction(Call::create([&] {
+        nodes[static_cast<std::size_t>(first)]->stopAllActions();
+        nodes[static_cast<std::size_t>(second)]->stopAllActions();
+    }));
+    step();
+    expected.erase(expected.begin(), expected.begin() + 2);
+    stepped.clear();
+    step();
+    EXPECT_EQ(stepped, expected);
+    actions.removeAllActions();
+    stepped.clear();
+    step();
+    EXPECT_TRUE(stepped.empty());
+    EXPECT_EQ(actions.getNumberOfRunningActions(), 0u);
 }

@@ -785,28 +785,34 @@ bool effectDone(const Effect* e) { return e && e->getArmature() && e->getArmatur
 
 void upkeep(eng::Node* layer, const FightActor& f) {
     if (!layer) return;
-    // Most frames nothing has finished: look first, and only then walk a copy to remove.
-    constexpr std::size_t kKept = 16;
-    std::array<Effect*, kKept> effects{};
+    // Each child is looked at once; the layer is copied only when it is too full to note them.
+    constexpr std::size_t kNoted = 16;
+    std::array<Effect*, kNoted> effects{};
+    std::array<bool, kNoted> done{};
     const std::size_t count = layer->getChildren().size();
-    bool anyDone = false;
-    for (std::size_t i = 0; i < count && !anyDone; ++i) {
-        auto* e = dynamic_cast<Effect*>(layer->getChildren()[i]);
-        if (i < kKept) effects[i] = e;
-        anyDone = effectDone(e);
-    }
-    if (anyDone) {
+    bool removed = false;
+    if (count <= kNoted) {
+        for (std::size_t i = 0; i < count; ++i) {
+            effects[i] = dynamic_cast<Effect*>(layer->getChildren()[i]);
+            done[i] = effectDone(effects[i]);
+            removed = removed || done[i];
+        }
+        // Last first, as before; removing one effect only drops its own listeners, so the
+        // others' flags read above still hold.
+        for (std::size_t i = count; removed && i-- > 0;)
+            if (done[i]) layer->removeChild(effects[i], true);
+    } else {
         std::vector<eng::Node*> children = layer->getChildren();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             auto* e = dynamic_cast<Effect*>(*it);
             if (effectDone(e)) layer->removeChild(e, true);
         }
+        removed = true;  // read the children afresh below
     }
     const float y = f.getArmature() ? f.getArmature()->getPositionY() : 0.f;
-    const bool kept = !anyDone && count <= kKept;
     const auto& now = layer->getChildren();
     for (std::size_t i = 0; i < now.size(); ++i) {
-        auto* e = kept ? effects[i] : dynamic_cast<Effect*>(now[i]);
+        auto* e = removed ? dynamic_cast<Effect*>(now[i]) : effects[i];
         if (!e) continue;
         if (e->getFollowY()) e->setPositionY(y);
         e->setScaleX(f.getFlipX() ? -1.f : 1.f);

@@ -36,6 +36,20 @@ protected:
         g.crit = 5;
         eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent("CREATE_GUN", &g);
     }
+    // A 40 x 20 straight-flight shot of the test bullet at (500, 150), 10 a frame.
+    static __CREATE_BULLET shotAt500(int type, int skillId) {
+        __CREATE_BULLET shot;
+        shot.res = "fx_bullet";
+        shot.scale = 1.f;
+        shot.speed = 10.f;
+        shot.type = type;
+        shot.skillId = skillId;
+        shot.width = 40.f;
+        shot.height = 20.f;
+        shot.x = 500.f;
+        shot.y = 150.f;
+        return shot;
+    }
     Bullet* bullet(const __CREATE_BULLET& shot) {
         Bullet* b = Bullet::create();
         scene()->addChild(b);
@@ -123,17 +137,8 @@ TEST_F(BulletTest, ThroughBulletsFlyOnAfterABodyHit) {
         int state;
     } cases[] = {{1, BULLET_FLY}, {0, BULLET_BOOM}};
     for (const Case& c : cases) {
-        __CREATE_BULLET shot;
-        shot.res = "fx_bullet";
-        shot.scale = 1.f;
-        shot.speed = 10.f;
-        shot.type = 1;
-        shot.skillId = 100100;  // has segment 1: the flying body hurts
+        __CREATE_BULLET shot = shotAt500(1, 100100);  // has segment 1: the flying body hurts
         shot.through = c.through;
-        shot.width = 40.f;
-        shot.height = 20.f;
-        shot.x = 500.f;
-        shot.y = 150.f;
         Bullet* b = bullet(shot);
         ASSERT_TRUE(b->getSpurFly());
         EXPECT_TRUE(b->isCollide(eng::Rect(480.f, 120.f, 70.f, 200.f)));
@@ -196,16 +201,7 @@ TEST_F(BulletTest, ABulletThatCannotCollideHitsNoBody) {
         {2, 100100, "startAttack,attackTag2,endAttack", false},
     };
     for (const Case& c : cases) {
-        __CREATE_BULLET shot;
-        shot.res = "fx_bullet";
-        shot.scale = 1.f;
-        shot.speed = 10.f;
-        shot.type = c.type;
-        shot.skillId = c.skillId;
-        shot.width = 40.f;
-        shot.height = 20.f;
-        shot.x = 500.f;
-        shot.y = 150.f;
+        const __CREATE_BULLET shot = shotAt500(c.type, c.skillId);
         Bullet* b = bullet(shot);
         if (c.frameEvent) b->onFrameEvent(nullptr, c.frameEvent, 0, 0);
         const bool can = b->canCollide();

@@ -16,7 +16,6 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -785,38 +784,22 @@ bool effectDone(const Effect* e) { return e && e->getArmature() && e->getArmatur
 
 void upkeep(eng::Node* layer, const FightActor& f) {
     if (!layer) return;
-    // Each child is looked at once; the layer is copied only when it is too full to note them.
-    constexpr std::size_t kNoted = 16;
-    std::array<Effect*, kNoted> effects{};
-    std::array<bool, kNoted> done{};
-    const std::size_t count = layer->getChildren().size();
-    bool removed = false;
-    if (count <= kNoted) {
-        for (std::size_t i = 0; i < count; ++i) {
-            effects[i] = dynamic_cast<Effect*>(layer->getChildren()[i]);
-            done[i] = effectDone(effects[i]);
-            removed = removed || done[i];
-        }
-        // Last first, as before; removing one effect only drops its own listeners, so the
-        // others' flags read above still hold.
-        for (std::size_t i = count; removed && i-- > 0;)
-            if (done[i]) layer->removeChild(effects[i], true);
-    } else {
-        std::vector<eng::Node*> children = layer->getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            auto* e = dynamic_cast<Effect*>(*it);
-            if (effectDone(e)) layer->removeChild(e, true);
-        }
-        removed = true;  // read the children afresh below
-    }
     const float y = f.getArmature() ? f.getArmature()->getPositionY() : 0.f;
-    const auto& now = layer->getChildren();
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        auto* e = removed ? dynamic_cast<Effect*>(now[i]) : effects[i];
+    const float scaleX = f.getFlipX() ? -1.f : 1.f;
+    // One look at each child: a finished effect is noted, the others follow the fighter. Placing
+    // one touches no other child, so the finished ones can go afterwards, last first.
+    std::vector<Effect*> finished;
+    for (eng::Node* n : layer->getChildren()) {
+        auto* e = dynamic_cast<Effect*>(n);
         if (!e) continue;
+        if (effectDone(e)) {
+            finished.push_back(e);
+            continue;
+        }
         if (e->getFollowY()) e->setPositionY(y);
-        e->setScaleX(f.getFlipX() ? -1.f : 1.f);
+        e->setScaleX(scaleX);
     }
+    for (auto it = finished.rbegin(); it != finished.rend(); ++it) layer->removeChild(*it, true);
 }
 } // namespace
 

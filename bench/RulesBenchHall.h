@@ -1,10 +1,10 @@
 #pragma once
 // The hall as the rules benchmarks use it: a sandboxed writable directory, the save key, every
 // model loaded as game state 1 loads them, and the rules' answers swallowed.
-#include "core/Cipher.h"
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
-#include "core/Singleton.h"
+#include "services/Cipher.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
+#include "services/Singleton.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/EngineSandbox.h"
 #include "rules/SystemLogic.h"

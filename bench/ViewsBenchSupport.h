@@ -2,7 +2,7 @@
 // What the hall screen benchmarks share: a clean engine whose view requests go nowhere (the
 // screens alone are measured), the caches a cold opening starts without, and the opening of one
 // layer from its record, cold or cached.
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/studio/LayoutData.h"

@@ -4,8 +4,8 @@
 #include "bench/RoadBenchSupport.h"
 
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "services/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/EngineSandbox.h"

@@ -9,7 +9,7 @@
 #include "battle/FightActor.h"
 #include "battle/HitEffectLayer.h"
 #include "battle/StateMachine.h"
-#include "core/ClientLogic.h"
+#include "control/ClientLogic.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineSandbox.h"

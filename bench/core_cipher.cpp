@@ -1,6 +1,6 @@
 // Save-file cipher throughput: encode (AES-256-ECB + Base64) and decode on typical and large
 // save texts, and both against OpenSSL's generic AES-256-ECB in the same run (see README.md).
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -1,8 +1,8 @@
 // Player-data models: the cost of one account change (decode, parse, change, serialise, encode,
 // write) on the sample save, and the load step of each model with its sample tables and saves.
-#include "core/Cipher.h"
-#include "core/GameReader.h"
-#include "core/Singleton.h"
+#include "services/Cipher.h"
+#include "services/GameReader.h"
+#include "services/Singleton.h"
 #include "data/Account.h"
 #include "data/Campaign.h"
 #include "data/Chapter.h"

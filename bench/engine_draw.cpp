@@ -2,8 +2,8 @@
 // must stay under 8 ms median, half of a 60 fps frame), the same turned and scaled (the slow
 // path), and the hall as the program reaches it. The walk that makes the commands is included.
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "services/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -2,12 +2,12 @@
 // the save writes it causes (the queued files are flushed inside the timed region). What a
 // request needs to do its work again (a ticket, a finished sweep, a dead guard) is put back with
 // the timer paused.
-#include "core/Cipher.h"
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
+#include "services/Cipher.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
 #include "data/Account.h"
 #include "data/Arena.h"
 #include "data/Pet.h"

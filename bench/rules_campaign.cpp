@@ -3,13 +3,13 @@
 // inside the timing). The answers are swallowed before the view router; the last iteration's
 // are checked. Whatever a request uses up is put back between iterations, outside the timing,
 // so every iteration does the same work.
-#include "core/Cipher.h"
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
-#include "core/GameReader.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
-#include "core/T2LProtocol.h"
+#include "services/Cipher.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
+#include "services/GameReader.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
+#include "control/T2LProtocol.h"
 #include "data/Abyss.h"
 #include "data/Account.h"
 #include "data/Chapter.h"

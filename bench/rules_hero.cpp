@@ -3,12 +3,12 @@
 // and of ten (53), pet level-up (55), holy sword level-up (68), arms level-up (70), gem fill and
 // removal (72, 73) and a job purchase (119). Whatever keeps the request succeeding (currency,
 // items, a fresh player once a feature is at its top) is prepared with the timer paused.
-#include "core/ClientLogic.h"
-#include "core/Cipher.h"
-#include "core/E2LProtocol.h"
-#include "core/GameReader.h"
-#include "core/Singleton.h"
-#include "core/StringData.h"
+#include "control/ClientLogic.h"
+#include "services/Cipher.h"
+#include "control/E2LProtocol.h"
+#include "services/GameReader.h"
+#include "services/Singleton.h"
+#include "services/StringData.h"
 #include "data/Account.h"
 #include "data/Arms.h"
 #include "data/Equip.h"

@@ -2,8 +2,8 @@
 // causes (the queued files are flushed inside the timed region). What a request uses up (a
 // ticket, diamonds, the open discount) is put back with the timer paused.
 #include "RulesBenchHall.h"
-#include "core/GameUtils.h"
-#include "core/T2LProtocol.h"
+#include "services/GameUtils.h"
+#include "control/T2LProtocol.h"
 #include "data/Account.h"
 #include "data/Lucky.h"
 #include "data/Shop.h"

@@ -3,11 +3,11 @@
 // pictures to load) and cached; and one hall frame with the tower and its sweep popup counting
 // down.
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
-#include "core/UIManager.h"
+#include "control/ClientLogic.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
+#include "control/UIManager.h"
 #include "engine/core/Director.h"
 #include "views/HallArenaLayer.h"
 #include "views/HallProvLayer.h"

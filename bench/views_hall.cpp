@@ -2,11 +2,11 @@
 // is built), opening the abyss (ten stands, three bosses), each cold (layouts, armatures and
 // pictures to load) and cached; and one hall frame with the abyss and its VIT popup open.
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
-#include "core/UIManager.h"
+#include "control/ClientLogic.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
+#include "control/UIManager.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/scene/TextureCache.h"

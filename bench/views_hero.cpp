@@ -2,11 +2,11 @@
 // items) cold (layouts, armature data and unused pictures dropped first) and cached; and one hall
 // frame with the hero screen and the sweep popup filling its result rows.
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
-#include "core/UIManager.h"
+#include "control/ClientLogic.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
+#include "control/UIManager.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/studio/LayoutData.h"

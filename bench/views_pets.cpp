@@ -1,7 +1,7 @@
 // Opening the pet work offer screen with a full board (three offers of three rewards each) and
 // three running work slots, cold (layouts and unused pictures dropped first) and cached.
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/studio/LayoutData.h"

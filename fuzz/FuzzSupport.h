@@ -2,7 +2,7 @@
 // Shared set-up of the fuzz targets: the engine on the sample content (resources from res/, a
 // scratch writable folder, a virtual clock, a running scene) and a fixed save key.
 #include "BuildSettings.h"
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

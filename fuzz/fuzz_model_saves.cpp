@@ -4,9 +4,9 @@
 // change of that model follows. Every other file holds what a new game writes (restored before
 // each input).
 #include "FuzzSupport.h"
-#include "core/ClientLogic.h"
-#include "core/GameTime.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "control/GameTime.h"
+#include "services/Singleton.h"
 #include "data/Abyss.h"
 #include "data/Account.h"
 #include "data/Arena.h"

@@ -2,7 +2,7 @@
 // a resource file read through FileUtils and its read hook; and any data encrypted under the
 // build's key reads back as it was.
 #include "FuzzSupport.h"
-#include "core/CryptXXTEA.h"
+#include "services/CryptXXTEA.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::setUpEngine();

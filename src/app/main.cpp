@@ -4,8 +4,8 @@
 // the launch to the hall (res/scripts/road_to_hall.txt) supplies the login tap.
 #include "BuildSettings.h"
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "services/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessHost.h"

@@ -2,7 +2,7 @@
 
 #include "battle/MonsterWave.h"
 #include "battle/TableRow.h"
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/ModelBase.h"
 
 BattleField::BattleField() : m_wave(Singleton<MonsterWave>::instance()) {}

@@ -2,9 +2,9 @@
 // The running battle's row of "data/tarpu_battleField.json" and its wave counter. A process-wide
 // singleton; the battle logic reads the row at the first load step and starts the first wave at
 // the last, then asks it when a wave or the battle is over.
-#include "core/GameReader.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
+#include "services/GameReader.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
 
 #include <cstdint>
 #include <string>

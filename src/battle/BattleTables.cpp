@@ -8,7 +8,7 @@
 #include "battle/Skill.h"
 #include "battle/SkillTag.h"
 #include "battle/StateMachine.h"
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "engine/base/Singleton.h"
 
 void purgeBattleTablesForTests() {

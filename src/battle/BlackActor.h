@@ -5,7 +5,7 @@
 #include "battle/BattleRecords.h"
 #include "battle/Skill.h"
 #include "battle/SkillTag.h"
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 
 #include <array>
 #include <map>

@@ -1,6 +1,6 @@
 #include "battle/BlackColossus.h"
 
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 
 void BlackColossus::readColossus(int colossusId, const std::string& file) {
     rapidjson::Document* doc = GameReader::getDocInstance(file);

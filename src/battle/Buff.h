@@ -3,7 +3,7 @@
 // Its apply handler runs at the start and again every interval; its remove handler runs when
 // the duration ends (or when something ends it early). The timers are the node's own schedules,
 // so "PAUSE_FIGHT" freezes them.
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "battle/FightPause.h"
 #include "engine/scene/Node.h"
 

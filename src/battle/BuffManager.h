@@ -2,7 +2,7 @@
 // The running buffs of one fighter (a child node of it) and the immunity counters against
 // debuff types.
 #include "battle/Buff.h"
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 

@@ -2,7 +2,7 @@
 
 #include "battle/TableRow.h"
 #include "battle/ZKCamera.h"
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

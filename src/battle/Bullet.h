@@ -5,7 +5,7 @@
 #include "battle/Actor.h"
 #include "battle/BattleRecords.h"
 #include "battle/SkillTag.h"
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventListener.h"
 

@@ -1,6 +1,6 @@
 #include "battle/Effect.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

@@ -6,7 +6,7 @@
 #include "battle/Effect.h"
 #include "battle/HitEffectLayer.h"
 #include "battle/ZKCamera.h"
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/action/Actions.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/audio/Audio.h"

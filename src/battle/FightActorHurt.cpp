@@ -7,8 +7,8 @@
 #include "battle/FightActor.h"
 #include "battle/FightFormula.h"
 #include "battle/HitEffectLayer.h"
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
 

@@ -5,9 +5,9 @@
 
 #include "battle/BattleField.h"
 #include "battle/MonsterWave.h"
-#include "core/ClientLogic.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
+#include "control/ClientLogic.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
 #include "data/Abyss.h"
 #include "data/Account.h"
 #include "data/Arena.h"

@@ -2,9 +2,9 @@
 // The rule keeper of one battle: queues the battle's loading steps and runs one a frame, keeps
 // the fight's sub-state and result, answers the battle requests the controller forwards and
 // settles a won fight. It draws nothing; everything it shows leaves as L2E records.
-#include "core/E2LProtocol.h"
-#include "core/Load.h"
-#include "core/Singleton.h"
+#include "control/E2LProtocol.h"
+#include "services/Load.h"
+#include "services/Singleton.h"
 
 #include <functional>
 #include <utility>

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/ModelBase.h"
 #include "engine/map/TmxMap.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // One monster team of a wave: a number of copies of one monster, or the monsters that the
 // battle's tile map places for it (its "wave<n>" object group). The wave owns its teams.
-#include "core/GameReader.h"
-#include "core/L2EProtocol.h"
+#include "services/GameReader.h"
+#include "control/L2EProtocol.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "battle/MonsterWave.h"
 
 #include "battle/TableRow.h"
-#include "core/ClientLogic.h"
+#include "control/ClientLogic.h"
 #include "data/ModelBase.h"
 
 #include <algorithm>

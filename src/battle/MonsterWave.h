@@ -3,8 +3,8 @@
 // frame), the timers of teams sent after an interval and the monsters waiting for the next
 // frame. A process-wide singleton, reset for each battle by the battle field.
 #include "battle/MonsterTeam.h"
-#include "core/GameReader.h"
-#include "core/Singleton.h"
+#include "services/GameReader.h"
+#include "services/Singleton.h"
 
 #include <deque>
 #include <map>

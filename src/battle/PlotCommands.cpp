@@ -1,7 +1,7 @@
 #include "battle/PlotCommands.h"
 
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
 #include "engine/action/Actions.h"
 
 namespace plot {

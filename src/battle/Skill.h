@@ -1,7 +1,7 @@
 #pragma once
 // One row of data/tarpu_skill.json with its running cool-down. Copyable: a struck fighter keeps
 // its own copy of the skill that hit it.
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 
 #include <string>
 #include <vector>

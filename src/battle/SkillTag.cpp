@@ -1,7 +1,7 @@
 #include "battle/SkillTag.h"
 
 #include "battle/TableRow.h"
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/io/Json.h"
 
 #include <algorithm>

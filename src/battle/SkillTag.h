@@ -1,7 +1,7 @@
 #pragma once
 // One hit segment of a skill: a row of data/tarpu_skillTag.json, id = skill id x 100 + n.
 // Copyable: a struck fighter keeps its own copy of the segment that hit it.
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "engine/base/Geometry.h"
 
 #include <map>

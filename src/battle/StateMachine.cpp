@@ -1,7 +1,7 @@
 #include "battle/StateMachine.h"
 
-#include "core/GameReader.h"
-#include "core/GameUtils.h"
+#include "services/GameReader.h"
+#include "services/GameUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/io/Json.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A row of a battle table found by its "ID" through the table's own id table, which is built on
 // first use (the first row winning on a repeated id).
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "data/Abyss.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The abyss: ten stages opened one after another, each fought at most three times a day, with a
 // daily allowance of resets that restore one fight. File "abyss_info.json" (an object), first
 // written by the first change.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // experience, the three currencies; which hall features are unlocked and which jobs are open and
 // active; the fighting force. Files: "account.json" (object), "unlock.json" and "job.json"
 // (arrays, element i - 1 holds id i).
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

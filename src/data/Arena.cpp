@@ -3,8 +3,8 @@
 // settlement of fights (place estimates, win, lose, tickets, the player's own entry).
 #include "data/Arena.h"
 
-#include "core/GameUtils.h"
-#include "core/RandomName.h"
+#include "services/GameUtils.h"
+#include "services/RandomName.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // sort by score; outside it the place is estimated from the score within the division.
 // Files: "arena_info.json" (object, first written by the first change) and
 // "arena_robot_info.json" (array of list entries, written once the player is in the list).
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 // the next level of the same type; a gem in an open socket adds its value to one stat. The stats
 // of all weapons are summed into five totals. Files: "arms_info.json" and "gem_info.json"
 // (arrays, element = row position of the arms or gem id), first written by the first change.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

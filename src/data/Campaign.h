@@ -4,7 +4,7 @@
 // play), and the bound missions (achievements replaced by their successor once taken).
 // Files: "campaign.json" (object), "active_mission.json" and "bound_mission.json" (arrays).
 // The model keeps states and counters; the hall rules grant the rewards.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "data/Chapter.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 
 #include <algorithm>
 

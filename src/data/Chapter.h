@@ -3,7 +3,7 @@
 // i) and, per entered chapter, its stages with stars and open flags ("chapter%d.json", element =
 // the stage's position). Also reads the stage rows of any stage set: a campaign chapter, or 100
 // abyss, 200 tower, 300 arena. The stage map holds the one set read last.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "data/Dialog.h"
 
-#include "core/GameReader.h"
-#include "core/GameUtils.h"
+#include "services/GameReader.h"
+#include "services/GameUtils.h"
 
 IdTable Dialog::groupConfigIdTable;
 IdTable Dialog::segConfigIdTable;

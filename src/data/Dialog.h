@@ -3,7 +3,7 @@
 // tables: "data/dialog/dialog<n>_group.json" (groups of consecutive segments),
 // "..._seg.json" (one speaker and portrait over consecutive lines) and "..._line.json".
 // The hall rules load a group, show the current line and ask for the next one on each tap.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

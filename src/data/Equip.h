@@ -4,7 +4,7 @@
 // found by "pos") and "equip_item.json" (array, element = the item's row index).
 //
 // Note the codes of uplevel, upgrade and addItem: 1 done, 0 no data.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // sword of the chain with its level-1 stats. One unlocked sword is the fighting sword.
 // Files: "holy_sword_info.json" (object) and "holy_swords.json" (array, element = row position of
 // the sword id), first written by the first change.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "data/Lucky.h"
 
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 
 #include <algorithm>
 #include <cstdint>

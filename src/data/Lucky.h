@@ -5,7 +5,7 @@
 // falls below 5001, when all weights are restored from the table. The caller grants the reward.
 // Files: "lucky_info.json" (object, written at once when new), "lucky_normal_thres.json" and
 // "lucky_special_thres.json" (arrays {lucky_id, rate}: the current weights, read back at start).
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "data/ModelBase.h"
 
-#include "core/GameReader.h"
-#include "core/Cipher.h"
+#include "services/GameReader.h"
+#include "services/Cipher.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 

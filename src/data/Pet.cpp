@@ -1,6 +1,6 @@
 #include "data/Pet.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 
 namespace {
 using Document = SaveFile::Document;

@@ -5,7 +5,7 @@
 // battle slots) and "pets.json" (array, element = the pet's row index).
 //
 // Note the codes of removeFightPet and addFragment: 1 done, 0 no data.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <array>

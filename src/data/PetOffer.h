@@ -5,7 +5,7 @@
 //
 // Files: "pet_board_offer.json" (board slots 1-3) and "pet_work_offer.json" (work slots 1-3),
 // both JSON arrays of three objects, built and written at once when missing.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "data/Plot.h"
 
-#include "core/GameReader.h"
-#include "core/GameUtils.h"
+#include "services/GameReader.h"
+#include "services/GameUtils.h"
 
 IdTable Plot::configIdTable;
 

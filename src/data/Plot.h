@@ -1,7 +1,7 @@
 #pragma once
 // Cursor over the steps of one story segment of a plot file "data/plot_plot<n>.json" (no save
 // file). Steps are handed out in groups: a step with "syn" set runs together with the next one.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

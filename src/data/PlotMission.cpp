@@ -1,6 +1,6 @@
 #include "data/PlotMission.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 
 #include <algorithm>
 

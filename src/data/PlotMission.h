@@ -4,7 +4,7 @@
 // to three follow-up missions (flows). Every load moves the missions that were under way back to
 // their resume ("save") missions. File "plot_mission_info.json": a JSON array, one object per
 // configured mission in ascending id order, first written by the load's parse.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 // is replaced by the next living one; a daily reset heals every pet and goes back to stage 1.
 // Files: "prov_info.json" (an object: stage and enemy) and "prov_fighter.json" (an array of the
 // entered pets); neither is written until its first change.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // The shop: the item table (single goods and packages), the package contents, and a small record
 // of package milestones, the running recharge total and the timed discount offer.
 // File "shop_info.json" (an object), written as soon as its defaults are built.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

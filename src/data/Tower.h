@@ -2,7 +2,7 @@
 // The tower: a ladder of floors fought from the bottom up, with daily resets back to floor 1 and
 // a sweep that grants the floors between curr_tower and the highest opened floor. File:
 // "tower_info.json" (object). Each floor's battle stage is a stage row of set 200 (Chapter).
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "data/VIP.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 
 IdTable VIP::configIdTable;
 IdTable VIP::packageIdTable;

@@ -2,7 +2,7 @@
 // The VIP level: passed by the shop's recharge total reaching a level's threshold, or at levels
 // 2 and 3 by login days. Each level's package is its daily reward and its privileges.
 // File "vip_info.json" (an object), written as soon as its defaults are built.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // spent after base. No table; the whole state is "VIT.json" (object).
 //
 // Note the codes of useVIT and restoreVIT: 1 done, 0 short or no data.
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "data/ModelBase.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 // The campaign map: the chapter list, a chapter's stages, a stage card, the start of a stage and
 // the star boxes. The abyss handlers are in ChapterLogicAbyss.cpp.
 
-#include "core/ClientLogic.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
-#include "core/StringData.h"
+#include "control/ClientLogic.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
+#include "services/StringData.h"
 #include "data/Account.h"
 #include "data/Arena.h"
 #include "data/Chapter.h"

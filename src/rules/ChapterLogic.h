@@ -2,9 +2,9 @@
 // The campaign rules: chapters, stages, star boxes, tower, abyss and the arena start. It keeps
 // the ids of the battle chosen in the hall, which the controller hands to the battle logic on
 // entering game state 3. Answers leave as L2E records before each member returns.
-#include "core/E2LProtocol.h"
-#include "core/Singleton.h"
-#include "core/T2LProtocol.h"
+#include "control/E2LProtocol.h"
+#include "services/Singleton.h"
+#include "control/T2LProtocol.h"
 
 class Chapter;
 class VIT;

@@ -4,8 +4,8 @@
 // The abyss: the screen's snapshot, the start check and the start of a fight, the reset offer,
 // the reset and the daily refresh. The check spends the fight; the battle takes the VIT of a win.
 
-#include "core/ClientLogic.h"
-#include "core/L2EProtocol.h"
+#include "control/ClientLogic.h"
+#include "control/L2EProtocol.h"
 #include "data/Abyss.h"
 #include "data/Account.h"
 #include "data/Chapter.h"

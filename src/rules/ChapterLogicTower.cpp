@@ -4,9 +4,9 @@
 // The tower: floor cards, the sweep of the floors below the highest opened one (its timer, the
 // speed-up and the reward), resets, the start of a floor's fight, and the arena fight's start.
 
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
-#include "core/StringData.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
+#include "services/StringData.h"
 #include "data/Account.h"
 #include "data/Arena.h"
 #include "data/Arms.h"

@@ -2,10 +2,10 @@
 // Helpers shared by the hall-rules sources (SystemLogic*.cpp, ChapterLogic*.cpp): how records
 // leave, row lookups that never insert, the guarded random draw, and the answers several
 // features send alike. Put a helper here once a second source needs it.
-#include "core/ClientLogic.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
-#include "core/T2LProtocol.h"
+#include "control/ClientLogic.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
+#include "control/T2LProtocol.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // the network check and the exit. The loading is in SystemLogicLoad.cpp, the hall snapshot and
 // the reward rule in SystemLogicHall.cpp; the feature handlers follow below.
 
-#include "core/ClientLogic.h"
-#include "core/TimeManager.h"
+#include "control/ClientLogic.h"
+#include "control/TimeManager.h"
 #include "data/Campaign.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

@@ -7,12 +7,12 @@
 // Index: frame and states | platform | hero | pets | pet offers | holy swords | arms |
 //        proving ground | abyss | arena | VIT | castle | story | campaign | lucky | shop and VIP |
 //        load steps | shared rules
-#include "core/E2LProtocol.h"
-#include "core/L2EProtocol.h"
-#include "core/Load.h"
-#include "core/S2CProtocol.h"
-#include "core/Singleton.h"
-#include "core/T2LProtocol.h"
+#include "control/E2LProtocol.h"
+#include "control/L2EProtocol.h"
+#include "services/Load.h"
+#include "control/S2CProtocol.h"
+#include "services/Singleton.h"
+#include "control/T2LProtocol.h"
 #include "data/Arena.h"
 
 class Account;

@@ -4,7 +4,7 @@
 // The campaign panel's mission pages: the daily activity missions and their four boxes, the
 // bound missions (achievement chains), and the jump from a mission to the feature that fulfils it.
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Campaign.h"
 #include "rules/ChapterLogic.h"

@@ -4,7 +4,7 @@
 // The arena hub: the list, the divisions, tickets and their restore timer, the daily reward, the
 // opponent matched for the next fight and the player's own list entry.
 
-#include "core/RandomName.h"
+#include "services/RandomName.h"
 #include "data/Account.h"
 #include "data/Arena.h"
 #include "data/Arms.h"

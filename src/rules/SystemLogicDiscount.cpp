@@ -5,7 +5,7 @@
 // windows 11:00-14:00 and 17:00-21:00. Events 23 (open) and 24 (close) in the timer's save file
 // carry the chain across restarts; every step logs its name for the support line.
 
-#include "core/TimeUtil.h"
+#include "services/TimeUtil.h"
 #include "data/Shop.h"
 #include "engine/base/Log.h"
 

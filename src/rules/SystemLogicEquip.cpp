@@ -4,7 +4,7 @@
 // star upgrade with items, the purchase of items and the sweep that may drop them. Every request
 // but the snapshot works on the piece at the selected position.
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Campaign.h"
 #include "data/Equip.h"

@@ -4,8 +4,8 @@
 // The campaign panel's two daily gifts: the sign-in calendar (one reward a day) and the six
 // free-diamond gifts earned by time in the hall or a battle.
 
-#include "core/GameUtils.h"
-#include "core/StringData.h"
+#include "services/GameUtils.h"
+#include "services/StringData.h"
 #include "data/Account.h"
 #include "data/Campaign.h"
 

@@ -5,9 +5,9 @@
 // granting handler, and the daily sign-in page the first hall entry may open on its own. The
 // timed discount is in SystemLogicDiscount.cpp.
 
-#include "core/ClientLogic.h"
-#include "core/GameUtils.h"
-#include "core/StringData.h"
+#include "control/ClientLogic.h"
+#include "services/GameUtils.h"
+#include "services/StringData.h"
 #include "data/Account.h"
 #include "data/Arena.h"
 #include "data/Arms.h"

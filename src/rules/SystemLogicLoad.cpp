@@ -5,8 +5,8 @@
 // one a frame, onLoadFinish() enters the hall. Also the first-run bonuses and the stored arena
 // list built on the first start.
 
-#include "core/ClientLogic.h"
-#include "core/RandomName.h"
+#include "control/ClientLogic.h"
+#include "services/RandomName.h"
 #include "data/Abyss.h"
 #include "data/Account.h"
 #include "data/Arena.h"

@@ -4,8 +4,8 @@
 // Pet work offers: the board of three offers and its deals, choosing pets (with the relation
 // rule of type-4 offers), the three work slots on their timers, and the rewards.
 
-#include "core/GameUtils.h"
-#include "core/StringData.h"
+#include "services/GameUtils.h"
+#include "services/StringData.h"
 #include "data/Account.h"
 #include "data/Arms.h"
 #include "data/Campaign.h"

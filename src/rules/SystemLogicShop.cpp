@@ -5,7 +5,7 @@
 // items paid first) with the VIP rise and the first-purchase bonus they may bring, the novice
 // offer and the bonus itself.
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Campaign.h"
 #include "data/Equip.h"

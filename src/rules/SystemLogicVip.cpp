@@ -4,7 +4,7 @@
 // VIP: the screen and its level pages, the daily VIP reward, the login days of levels 2 and 3,
 // and the allowances each level grants once when it is reached.
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Abyss.h"
 #include "data/Campaign.h"
 #include "data/Pet.h"

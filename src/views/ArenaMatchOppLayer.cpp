@@ -1,6 +1,6 @@
 #include "views/ArenaMatchOppLayer.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/LoadingBar.h"

@@ -1,7 +1,7 @@
 #include "views/CampaignLayers.h"
 
-#include "core/E2LProtocol.h"
-#include "core/GameUtils.h"
+#include "control/E2LProtocol.h"
+#include "services/GameUtils.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Log.h"

@@ -2,7 +2,7 @@
 // The campaign screens of the hall: the chapter strip (layer 2), the stages of one chapter
 // (layer 3), the stage card (layer 4) and the abyss (layer 13). Each is a HallLayer opened by
 // the hall from its event (HallOpenings.cpp) and filled by setupView with the record.
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 #include "views/HallLayer.h"
 
 #include <array>

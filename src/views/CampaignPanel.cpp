@@ -1,6 +1,6 @@
 #include "views/CampaignPanel.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/ui/Button.h"

@@ -4,7 +4,7 @@
 // on the sign-in page; each page's answer switches to that page.
 #include "views/HallLayer.h"
 
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "views/GetTipLayer.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 
 #include <algorithm>
 #include <new>

@@ -8,7 +8,7 @@
 // with "move0"; each arrival pushes the stacked ones one place up ("move%d" with their new
 // place); a banner pushed past the third place has left; when the list is done, the stack
 // moves up together and leaves from the oldest ("out%d"), and the next list starts.
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 #include "engine/scene/Layer.h"
 #include "views/ViewKit.h"
 

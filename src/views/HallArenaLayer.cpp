@@ -1,7 +1,7 @@
 #include "views/HallArenaLayer.h"
 
-#include "core/GameUtils.h"
-#include "core/TimeUtil.h"
+#include "services/GameUtils.h"
+#include "services/TimeUtil.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/ListView.h"

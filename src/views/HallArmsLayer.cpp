@@ -1,7 +1,7 @@
 #include "views/HallArmsLayer.h"
 
-#include "core/EffectNode.h"
-#include "core/GameUtils.h"
+#include "widgets/EffectNode.h"
+#include "services/GameUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

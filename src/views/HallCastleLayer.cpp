@@ -1,7 +1,7 @@
 #include "views/HallCastleLayer.h"
 
-#include "core/E2LProtocol.h"
-#include "core/GameUtils.h"
+#include "control/E2LProtocol.h"
+#include "services/GameUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

@@ -1,8 +1,8 @@
 #include "views/HallDiscountLayer.h"
 
-#include "core/Convert2String.h"
-#include "core/GameUtils.h"
-#include "core/TimeUtil.h"
+#include "services/Convert2String.h"
+#include "services/GameUtils.h"
+#include "services/TimeUtil.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "views/PackageLayers.h"

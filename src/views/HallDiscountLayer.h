@@ -4,7 +4,7 @@
 // its closed look by itself when it runs out.
 #include "views/HallLayer.h"
 
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 class HallDiscountLayer : public HallLayer {
     friend class HallLayer;

@@ -1,6 +1,6 @@
 #include "views/HallHolySwordLayer.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"

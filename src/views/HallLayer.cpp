@@ -1,6 +1,6 @@
 #include "views/HallLayer.h"
 
-#include "core/E2LProtocol.h"
+#include "control/E2LProtocol.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

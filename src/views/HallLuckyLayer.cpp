@@ -1,8 +1,8 @@
 #include "views/HallLuckyLayer.h"
 
-#include "core/Convert2String.h"
-#include "core/GameUtils.h"
-#include "core/TimeUtil.h"
+#include "services/Convert2String.h"
+#include "services/GameUtils.h"
+#include "services/TimeUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 

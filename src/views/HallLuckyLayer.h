@@ -4,7 +4,7 @@
 // show what a draw won (closed by a touch once their "play" has ended).
 #include "views/HallLayer.h"
 
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 class HallLuckyLayer : public HallLayer {
     friend class HallLayer;

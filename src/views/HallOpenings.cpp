@@ -1,7 +1,7 @@
 #include "views/HallOpenings.h"
 
-#include "battle/ui/StoryOverlays.h"
-#include "core/L2EProtocol.h"
+#include "widgets/StoryOverlays.h"
+#include "control/L2EProtocol.h"
 #include "views/ArenaMatchOppLayer.h"
 #include "views/CampaignLayers.h"
 #include "views/CampaignPanel.h"

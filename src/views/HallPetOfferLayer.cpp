@@ -1,8 +1,8 @@
 #include "views/HallPetOfferLayer.h"
 
-#include "core/E2LProtocol.h"
-#include "core/GameUtils.h"
-#include "core/TimeUtil.h"
+#include "control/E2LProtocol.h"
+#include "services/GameUtils.h"
+#include "services/TimeUtil.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 

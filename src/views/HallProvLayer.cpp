@@ -1,6 +1,6 @@
 #include "views/HallProvLayer.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/base/Log.h"
 #include "engine/studio/StudioLoader.h"
 #include "engine/studio/Timeline.h"

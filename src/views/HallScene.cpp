@@ -1,9 +1,9 @@
 #include "views/HallScene.h"
 
-#include "core/E2LProtocol.h"
-#include "core/EffectNode.h"
-#include "core/GameUtils.h"
-#include "core/UIManager.h"
+#include "control/E2LProtocol.h"
+#include "widgets/EffectNode.h"
+#include "services/GameUtils.h"
+#include "control/UIManager.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"

@@ -6,7 +6,7 @@
 // entry with its lock and red dot, opens the feature layers from the opening table
 // (HallOpenings.h), plays the unlock animation of a newly opened function and shows the story
 // guide finger on its own buttons.
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 #include "engine/scene/Scene.h"
 #include "views/ViewKit.h"
 

@@ -3,7 +3,7 @@
 // with its buy button; package items also open their detail.
 #include "views/HallLayer.h"
 
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 namespace eng::ui {
 class ListView;

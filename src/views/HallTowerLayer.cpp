@@ -1,7 +1,7 @@
 #include "views/HallTowerLayer.h"
 
-#include "core/GameUtils.h"
-#include "core/TimeUtil.h"
+#include "services/GameUtils.h"
+#include "services/TimeUtil.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "views/HallVIPLayer.h"
 
-#include "core/Convert2String.h"
-#include "core/GameUtils.h"
+#include "services/Convert2String.h"
+#include "services/GameUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 

@@ -3,7 +3,7 @@
 // on the right the privileges of a level the two arrows leaf through (pages 0 to 3, levels 1 to 4).
 #include "views/HallLayer.h"
 
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 class HallVIPLayer : public HallLayer {
     friend class HallLayer;

@@ -1,7 +1,7 @@
 #include "views/ItemSweepLayer.h"
 
-#include "core/E2LProtocol.h"
-#include "core/GameUtils.h"
+#include "control/E2LProtocol.h"
+#include "services/GameUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 

@@ -1,6 +1,6 @@
 #include "views/ItemWayLayer.h"
 
-#include "core/E2LProtocol.h"
+#include "control/E2LProtocol.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "views/PackageLayers.h"
 
-#include "core/Convert2String.h"
-#include "core/GameUtils.h"
+#include "services/Convert2String.h"
+#include "services/GameUtils.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"

@@ -4,7 +4,7 @@
 // turns into a finished mark once bought). Also the content list that the discount panel shares.
 #include "views/HallLayer.h"
 
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 #include <cstdint>
 #include <string>

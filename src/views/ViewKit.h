@@ -4,7 +4,7 @@
 // widget, timelines that never stall a chain, texts (toasts, money, countdowns), list rows,
 // star marks, the story guide finger, the named-event listeners, dim popups and the VIT
 // purchase popup. HallLayer (HallLayer.h) builds the common layer on these.
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 #include "engine/event/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"

@@ -3,7 +3,7 @@
 // arrives, and the test's pilot wins it within its time limit, so no stage is stuck.
 #include "tests/app/FightRoadSupport.h"
 
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "data/Arena.h"
 #include "engine/io/Json.h"
 

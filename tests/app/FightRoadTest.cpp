@@ -4,7 +4,7 @@
 #include "tests/app/FightRoadSupport.h"
 
 #include "battle/MonsterWave.h"
-#include "core/E2LProtocol.h"
+#include "control/E2LProtocol.h"
 #include "data/Chapter.h"
 #include "data/VIT.h"
 

@@ -1,8 +1,8 @@
 // The hall scene as far as the road needs it: it keeps a copy of the snapshot and drives the
 // hall state's frame.
-#include "core/ClientLogic.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/testing/EngineFixture.h"
 #include "views/HallScene.h"

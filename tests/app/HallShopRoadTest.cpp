@@ -4,7 +4,7 @@
 #include "tests/app/RoadTestSupport.h"
 
 #include "BuildSettings.h"
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 #include "data/Account.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"

@@ -4,9 +4,9 @@
 // and a copy of the L2E ids and loading progress the logic sent.
 #include "BuildSettings.h"
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
 #include "data/Account.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"

@@ -2,11 +2,11 @@
 // application object launches, frames run at 1/60 s, a tap on the login screen starts the
 // loading. Each run starts a fresh process state on one writable directory that outlives it.
 #include "tests/app/RoadTestSupport.h"
-#include "core/Cipher.h"
-#include "core/ClientLogic.h"
-#include "core/GameTime.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
+#include "services/Cipher.h"
+#include "control/ClientLogic.h"
+#include "control/GameTime.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
 #include "data/Account.h"
 #include "data/Arms.h"
 #include "data/Equip.h"

@@ -1,10 +1,10 @@
 // The splash, login and loading scenes as the player meets them on the way to the hall.
 #include "tests/app/RoadTestSupport.h"
 
-#include "core/GameUtils.h"
-#include "core/LoginScene.h"
-#include "core/StringData.h"
-#include "core/SystemLoadScene.h"
+#include "services/GameUtils.h"
+#include "startup/LoginScene.h"
+#include "services/StringData.h"
+#include "startup/SystemLoadScene.h"
 #include "engine/core/Director.h"
 #include "engine/studio/Timeline.h"
 #include "engine/ui/LoadingBar.h"

@@ -6,7 +6,7 @@
 #include "battle/Gear.h"
 #include "battle/Monster.h"
 #include "battle/SkillTag.h"
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 using namespace battletest;
 

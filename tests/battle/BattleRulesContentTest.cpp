@@ -1,7 +1,7 @@
 // The sample game's wave tables in res/ hang together: every stage has its battle row, every
 // wave, team, monster and boss team resolves, and every battle type is there.
 #include "battle/BattleTables.h"
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
 #include "engine/testing/EngineFixture.h"

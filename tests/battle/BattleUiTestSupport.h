@@ -3,10 +3,10 @@
 // swallowed) so every E2L request a screen sends is seen as its id with its record, and small
 // helpers to press and release widgets by path and to dispatch battle events.
 #include "battle/ui/GameUILayer.h"
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
-#include "core/GameUtils.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
+#include "services/GameUtils.h"
+#include "services/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"

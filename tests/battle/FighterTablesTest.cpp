@@ -3,7 +3,7 @@
 // into every state whose branches post "no event" (such a post runs the last flag again).
 #include "battle/BattleTables.h"
 #include "battle/StateMachine.h"
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 #include "engine/io/Json.h"
 #include "engine/testing/EngineFixture.h"
 

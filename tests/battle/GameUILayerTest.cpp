@@ -2,10 +2,10 @@
 #include "BattleUiTestSupport.h"
 
 #include "battle/BattleRecords.h"
-#include "battle/ui/BattleUiSupport.h"
+#include "widgets/BattleUiSupport.h"
 #include "battle/ui/GameUILayer.h"
-#include "core/L2EProtocol.h"
-#include "core/TipsNode.h"
+#include "control/L2EProtocol.h"
+#include "widgets/TipsNode.h"
 #include "engine/audio/Audio.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Layer.h"

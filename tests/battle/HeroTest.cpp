@@ -3,7 +3,7 @@
 #include "BattleTestSupport.h"
 #include "battle/BattleRecords.h"
 #include "battle/Hero.h"
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 
 using namespace battletest;
 

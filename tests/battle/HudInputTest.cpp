@@ -5,7 +5,7 @@
 #include "battle/BattleRecords.h"
 #include "battle/ui/GameUILayer.h"
 #include "battle/ui/SneakyJoystick.h"
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 #include "engine/studio/Timeline.h"
 
 namespace {

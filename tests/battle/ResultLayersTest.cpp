@@ -2,9 +2,9 @@
 // shows it and waits for the tap that leaves the battle.
 #include "BattleUiTestSupport.h"
 
-#include "battle/ui/BattleUiSupport.h"
+#include "widgets/BattleUiSupport.h"
 #include "battle/ui/ResultLayers.h"
-#include "core/L2EProtocol.h"
+#include "control/L2EProtocol.h"
 #include "engine/audio/Audio.h"
 #include "engine/studio/Timeline.h"
 #include "engine/ui/Button.h"

@@ -1,9 +1,9 @@
 // The dialogue box, the story video and the guide tip as a player meets them.
 #include "BattleUiTestSupport.h"
 
-#include "battle/ui/BattleUiSupport.h"
-#include "battle/ui/StoryOverlays.h"
-#include "core/L2EProtocol.h"
+#include "widgets/BattleUiSupport.h"
+#include "widgets/StoryOverlays.h"
+#include "control/L2EProtocol.h"
 #include "engine/fx/VideoPlayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"

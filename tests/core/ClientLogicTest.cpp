@@ -1,6 +1,6 @@
 // The controller's table, state machine and frame, checked through its forward hook: every
 // call it makes into the logic singletons is seen (and swallowed) by the test.
-#include "core/ClientLogic.h"
+#include "control/ClientLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "CoreTestSupport.h"
 #include "battle/GameCore.h"
-#include "core/E2LProtocol.h"
-#include "core/S2CProtocol.h"
-#include "core/T2LProtocol.h"
-#include "core/TimeManager.h"
+#include "control/E2LProtocol.h"
+#include "control/S2CProtocol.h"
+#include "control/T2LProtocol.h"
+#include "control/TimeManager.h"
 #include "engine/base/Log.h"
 #include "rules/SystemLogic.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Shared set-up of the core tests: a fresh temporary resource root per test, the engine's file
 // utilities and clock reset, caches of the core services emptied.
-#include "core/CryptXXTEA.h"
-#include "core/GameReader.h"
-#include "core/Singleton.h"
+#include "services/CryptXXTEA.h"
+#include "services/GameReader.h"
+#include "services/Singleton.h"
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TempDir.h"

@@ -1,4 +1,4 @@
-#include "core/CryptXXTEA.h"
+#include "services/CryptXXTEA.h"
 
 #include "BuildSettings.h"
 #include "CoreTestSupport.h"

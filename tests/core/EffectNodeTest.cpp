@@ -1,6 +1,6 @@
-#include "core/EffectNode.h"
+#include "widgets/EffectNode.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"

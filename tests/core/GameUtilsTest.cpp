@@ -1,5 +1,5 @@
-#include "core/Convert2String.h"
-#include "core/GameUtils.h"
+#include "services/Convert2String.h"
+#include "services/GameUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/Load.h"
+#include "services/Load.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The platform service and the device bridge under it, with the desktop bridge methods.
-#include "core/ServiceManager.h"
+#include "control/ServiceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "core/AndroidHelper.h"
-#include "core/ClientLogic.h"
-#include "core/S2CProtocol.h"
+#include "control/AndroidHelper.h"
+#include "control/ClientLogic.h"
+#include "control/S2CProtocol.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PlatformBridge.h"
 

@@ -1,4 +1,4 @@
-#include "core/StringData.h"
+#include "services/StringData.h"
 
 #include "BuildSettings.h"
 #include "CoreTestSupport.h"

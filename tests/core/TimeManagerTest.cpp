@@ -1,5 +1,5 @@
 // The timer on the engine's virtual clock: requests, firing, answers and "flag_time.json".
-#include "core/TimeManager.h"
+#include "control/TimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "core/Cipher.h"
-#include "core/ClientLogic.h"
-#include "core/GameTime.h"
-#include "core/TimeUtil.h"
+#include "services/Cipher.h"
+#include "control/ClientLogic.h"
+#include "control/GameTime.h"
+#include "services/TimeUtil.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
 

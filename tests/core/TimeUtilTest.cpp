@@ -1,4 +1,4 @@
-#include "core/TimeUtil.h"
+#include "services/TimeUtil.h"
 
 #include "engine/base/Clock.h"
 

@@ -1,6 +1,6 @@
-#include "core/TipsNode.h"
+#include "widgets/TipsNode.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"

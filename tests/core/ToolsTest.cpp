@@ -1,6 +1,6 @@
 // The developer tools against the game's own readers: what varno-pack writes the game decrypts,
 // what varno-save writes the game decodes, and bad input ends with a message and a failure code.
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 #include "engine/io/Json.h"
 
 #include "BuildSettings.h"

@@ -1,5 +1,5 @@
 // The view router: the 157 named events, the five scene changes and what it drops.
-#include "core/UIManager.h"
+#include "control/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "core/ClientLogic.h"
-#include "core/L2EProtocol.h"
+#include "control/ClientLogic.h"
+#include "control/L2EProtocol.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Scene.h"

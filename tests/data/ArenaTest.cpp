@@ -1,8 +1,8 @@
 #include "data/Arena.h"
 
 #include "ModelTestSupport.h"
-#include "core/GameUtils.h"
-#include "core/RandomName.h"
+#include "services/GameUtils.h"
+#include "services/RandomName.h"
 #include "engine/base/Log.h"
 #include "engine/io/Json.h"
 

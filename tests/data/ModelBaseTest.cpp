@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 #include "data/ModelBase.h"
 #include "engine/io/FileUtils.h"
 #include "engine/base/Log.h"

@@ -3,9 +3,9 @@
 // (no singletons, no cached tables), a fresh temporary writable directory, the sample
 // resources of res/, a fixed save key, a virtual clock and a fixed random seed.
 #include "BuildSettings.h"
-#include "core/Cipher.h"
-#include "core/GameReader.h"
-#include "core/Singleton.h"
+#include "services/Cipher.h"
+#include "services/GameReader.h"
+#include "services/Singleton.h"
 #include "engine/base/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/testing/TempDir.h"

@@ -1,6 +1,6 @@
 #include "data/PetOffer.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "ModelTestSupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "data/Shop.h"
 
-#include "core/TimeUtil.h"
+#include "services/TimeUtil.h"
 #include "ModelTestSupport.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // hub and division records, and the opponent matched for the next fight.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Arena.h"
 #include "data/Pet.h"

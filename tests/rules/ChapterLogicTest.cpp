@@ -3,7 +3,7 @@
 #include "tests/rules/RulesTestSupport.h"
 
 #include "battle/GameCore.h"
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Chapter.h"
 #include "data/Proving.h"

@@ -2,9 +2,9 @@
 // the end of its half hour, the panel's records and the seconds left.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameTime.h"
-#include "core/TimeManager.h"
-#include "core/TimeUtil.h"
+#include "control/GameTime.h"
+#include "control/TimeManager.h"
+#include "services/TimeUtil.h"
 #include "data/Shop.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // which side answer it sends.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Arms.h"
 #include "data/Equip.h"

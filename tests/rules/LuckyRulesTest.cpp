@@ -2,7 +2,7 @@
 // free draws' timers and countdowns.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/TimeManager.h"
+#include "control/TimeManager.h"
 #include "data/Account.h"
 #include "data/Lucky.h"
 #include "data/Pet.h"

@@ -2,7 +2,7 @@
 // an offer into a work slot, the work timers, collecting and buying.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Arms.h"
 #include "data/Pet.h"

@@ -2,7 +2,7 @@
 // tickets, the daily refresh, and the fighters kept across launches.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/HolySword.h"
 #include "data/Pet.h"

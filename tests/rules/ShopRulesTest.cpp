@@ -2,7 +2,7 @@
 // rise and the first-purchase bonus they bring, the novice offer and the bonus itself.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Equip.h"
 #include "data/Lucky.h"

@@ -2,7 +2,7 @@
 // purchase and the sweep, as the hero screen sends them through the controller.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "data/Account.h"
 #include "data/Campaign.h"
 #include "data/Equip.h"

@@ -2,9 +2,9 @@
 // of the purchase allowance.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameTime.h"
-#include "core/TimeManager.h"
-#include "core/TimeUtil.h"
+#include "control/GameTime.h"
+#include "control/TimeManager.h"
+#include "services/TimeUtil.h"
 #include "data/Account.h"
 #include "data/VIT.h"
 

@@ -2,9 +2,9 @@
 // allowances a level grants once.
 #include "tests/rules/RulesTestSupport.h"
 
-#include "core/GameTime.h"
-#include "core/TimeManager.h"
-#include "core/TimeUtil.h"
+#include "control/GameTime.h"
+#include "control/TimeManager.h"
+#include "services/TimeUtil.h"
 #include "data/Abyss.h"
 #include "data/Pet.h"
 #include "data/Tower.h"

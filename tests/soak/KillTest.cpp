@@ -6,7 +6,7 @@
 #include "tests/app/RoadTestSupport.h"
 #include "tests/soak/SoakSupport.h"
 
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -2,7 +2,7 @@
 // Shared checks of the soak tests: what a save folder must look like after any abuse (every save
 // file decodes and parses as its kind, no saved amount below zero), and knobs read from the
 // environment so scripts/soak.sh can run longer storms than CI does.
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 #include "engine/io/Json.h"
 
 #include <cstdlib>

@@ -10,8 +10,8 @@
 #include "tests/app/RoadTestSupport.h"
 #include "tests/soak/SoakSupport.h"
 
-#include "core/E2LProtocol.h"
-#include "core/T2LProtocol.h"
+#include "control/E2LProtocol.h"
+#include "control/T2LProtocol.h"
 #include "data/VIT.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"

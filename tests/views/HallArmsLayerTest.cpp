@@ -2,7 +2,7 @@
 // assembly effect, the gem board with its fill, removal, and the two story guides.
 #include "tests/views/ViewsTestSupport.h"
 
-#include "core/EffectNode.h"
+#include "widgets/EffectNode.h"
 #include "engine/ui/Text.h"
 #include "views/HallArmsLayer.h"
 

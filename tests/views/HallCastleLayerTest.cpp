@@ -4,7 +4,7 @@
 // rules.
 #include "tests/views/ViewsTestSupport.h"
 
-#include "core/E2LProtocol.h"
+#include "control/E2LProtocol.h"
 #include "data/Account.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextField.h"

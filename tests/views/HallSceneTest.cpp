@@ -2,8 +2,8 @@
 // pop layer, the story guide on its buttons, the unlock chain and the side answers.
 #include "tests/views/ViewsTestSupport.h"
 
-#include "core/E2LProtocol.h"
-#include "battle/ui/StoryOverlays.h"
+#include "control/E2LProtocol.h"
+#include "widgets/StoryOverlays.h"
 #include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "views/GetTipLayer.h"

@@ -3,12 +3,12 @@
 // view request recorded and swallowed (or answered by a stand-in for the rules), logic records
 // fed through the view router as the rules send them.
 #include "app/AppDelegate.h"
-#include "core/Cipher.h"
-#include "core/ClientLogic.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
-#include "core/Singleton.h"
-#include "core/UIManager.h"
+#include "services/Cipher.h"
+#include "control/ClientLogic.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
+#include "services/Singleton.h"
+#include "control/UIManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/testing/EngineFixture.h"

@@ -4,8 +4,8 @@
 #include "DrawSupport.h"
 
 #include "app/AppDelegate.h"
-#include "core/ClientLogic.h"
-#include "core/Singleton.h"
+#include "control/ClientLogic.h"
+#include "services/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"

@@ -1,7 +1,7 @@
 // varno-pack: encrypts resources the way the game's file reader decrypts them (sign, then the
 // XXTEA ciphertext), and decrypts them back. Uses the build's key and sign unless overridden.
 #include "BuildSettings.h"
-#include "core/CryptXXTEA.h"
+#include "services/CryptXXTEA.h"
 #include "../common/ReadInput.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // varno-save: decodes a save file to its JSON text and encodes JSON back into a save file,
 // with the key the game builds from the build's prefix and the device id.
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 #include "engine/io/Json.h"
 
 #include <rapidjson/memorystream.h>

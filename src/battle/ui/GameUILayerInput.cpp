@@ -1,6 +1,6 @@
 // The HUD's input: buttons to the held key and the jump command, the stick to a direction and a
 // walk or rush command (a double tap to one side rushes). The battle scene reads the results.
-#include "battle/ui/BattleUiSupport.h"
+#include "widgets/BattleUiSupport.h"
 #include "battle/ui/GameUILayer.h"
 #include "battle/ui/SneakyJoystick.h"
 #include "engine/event/Touch.h"

@@ -1,9 +1,9 @@
 #include "battle/ui/ResultLayers.h"
 
-#include "battle/ui/BattleUiSupport.h"
-#include "core/E2LProtocol.h"
-#include "core/GameUtils.h"
-#include "core/L2EProtocol.h"
+#include "widgets/BattleUiSupport.h"
+#include "control/E2LProtocol.h"
+#include "services/GameUtils.h"
+#include "control/L2EProtocol.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/event/Event.h"

@@ -5,7 +5,7 @@
 // returns.
 #include <array>
 
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 
 class ServiceManager : public Singleton<ServiceManager> {
 public:

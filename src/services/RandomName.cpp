@@ -1,4 +1,4 @@
-#include "core/RandomName.h"
+#include "services/RandomName.h"
 
 #include "engine/base/Log.h"
 

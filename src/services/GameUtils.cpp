@@ -1,4 +1,4 @@
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 
 #include <algorithm>
 #include <cstdarg>

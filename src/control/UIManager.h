@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 #include "engine/base/Ref.h"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "core/AndroidHelper.h"
+#include "control/AndroidHelper.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/PlatformBridge.h"

@@ -1,10 +1,10 @@
-#include "core/TimeManager.h"
+#include "control/TimeManager.h"
 
 #include <limits>
 
-#include "core/ClientLogic.h"
-#include "core/MessageSlots.h"
-#include "core/TimeUtil.h"
+#include "control/ClientLogic.h"
+#include "control/MessageSlots.h"
+#include "services/TimeUtil.h"
 
 namespace {
 T2LProtocol event(int id) { return static_cast<T2LProtocol>(id); }

@@ -1,8 +1,8 @@
 #pragma once
 // Names for generated arena opponents, from "data/system_xing.json" (first part) and
 // "data/system_ming.json" (second part, read but not used in names).
-#include "core/GameReader.h"
-#include "core/Singleton.h"
+#include "services/GameReader.h"
+#include "services/Singleton.h"
 
 #include <map>
 #include <string>

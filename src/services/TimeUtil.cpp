@@ -1,6 +1,6 @@
-#include "core/TimeUtil.h"
+#include "services/TimeUtil.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/base/Clock.h"
 
 #include <ctime>

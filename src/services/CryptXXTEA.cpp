@@ -1,4 +1,4 @@
-#include "core/CryptXXTEA.h"
+#include "services/CryptXXTEA.h"
 
 #include <algorithm>
 #include <cstring>

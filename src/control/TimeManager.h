@@ -10,9 +10,9 @@
 #include <array>
 #include <cstdint>
 
-#include "core/GameTime.h"
-#include "core/Singleton.h"
-#include "core/T2LProtocol.h"
+#include "control/GameTime.h"
+#include "services/Singleton.h"
+#include "control/T2LProtocol.h"
 
 class TimeManager : public Singleton<TimeManager> {
 public:

@@ -1,7 +1,7 @@
-#include "battle/ui/BattleUiSupport.h"
+#include "widgets/BattleUiSupport.h"
 
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

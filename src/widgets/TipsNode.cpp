@@ -1,6 +1,6 @@
-#include "core/TipsNode.h"
+#include "widgets/TipsNode.h"
 
-#include "core/EffectNode.h"
+#include "widgets/EffectNode.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 

@@ -1,4 +1,4 @@
-#include "core/GameReader.h"
+#include "services/GameReader.h"
 
 #include "engine/io/FileUtils.h"
 

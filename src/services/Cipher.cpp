@@ -1,4 +1,4 @@
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 
 #include "BuildSettings.h"
 

@@ -1,9 +1,9 @@
-#include "core/GameTime.h"
+#include "control/GameTime.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "core/Cipher.h"
+#include "services/Cipher.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"

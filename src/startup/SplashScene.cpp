@@ -1,8 +1,8 @@
-#include "core/SplashScene.h"
+#include "startup/SplashScene.h"
 
-#include "core/ClientLogic.h"
-#include "core/E2LProtocol.h"
-#include "core/SceneBackground.h"
+#include "control/ClientLogic.h"
+#include "control/E2LProtocol.h"
+#include "startup/SceneBackground.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 

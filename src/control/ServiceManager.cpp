@@ -1,9 +1,9 @@
-#include "core/ServiceManager.h"
+#include "control/ServiceManager.h"
 
-#include "core/AndroidHelper.h"
-#include "core/ClientLogic.h"
-#include "core/MessageSlots.h"
-#include "core/S2CProtocol.h"
+#include "control/AndroidHelper.h"
+#include "control/ClientLogic.h"
+#include "control/MessageSlots.h"
+#include "control/S2CProtocol.h"
 #include "engine/base/Log.h"
 
 ServiceManager::ServiceManager() {

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "core/Singleton.h"
-#include "core/T2LProtocol.h"
+#include "services/Singleton.h"
+#include "control/T2LProtocol.h"
 
 class GameTime : public Singleton<GameTime> {
 public:

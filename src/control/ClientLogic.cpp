@@ -1,16 +1,16 @@
-#include "core/ClientLogic.h"
+#include "control/ClientLogic.h"
 
 #include <cassert>
 #include <type_traits>
 
 #include "battle/GameCore.h"
-#include "core/E2LProtocol.h"
-#include "core/MessageSlots.h"
-#include "core/S2CProtocol.h"
-#include "core/ServiceManager.h"
-#include "core/T2LProtocol.h"
-#include "core/TimeManager.h"
-#include "core/UIManager.h"
+#include "control/E2LProtocol.h"
+#include "control/MessageSlots.h"
+#include "control/S2CProtocol.h"
+#include "control/ServiceManager.h"
+#include "control/T2LProtocol.h"
+#include "control/TimeManager.h"
+#include "control/UIManager.h"
 #include "engine/base/Log.h"
 #include "rules/ChapterLogic.h"
 #include "rules/SystemLogic.h"

@@ -1,9 +1,9 @@
-#include "core/UIManager.h"
+#include "control/UIManager.h"
 
 #include <map>
 
-#include "core/ClientLogic.h"
-#include "core/MessageSlots.h"
+#include "control/ClientLogic.h"
+#include "control/MessageSlots.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/event/Event.h"

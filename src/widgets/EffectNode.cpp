@@ -1,7 +1,7 @@
-#include "core/EffectNode.h"
+#include "widgets/EffectNode.h"
 
-#include "core/Convert2String.h"
-#include "core/GameUtils.h"
+#include "services/Convert2String.h"
+#include "services/GameUtils.h"
 #include "engine/base/Log.h"
 #include "engine/studio/StudioLoader.h"
 #include "engine/studio/Timeline.h"

@@ -1,4 +1,4 @@
-#include "core/StringData.h"
+#include "services/StringData.h"
 
 #include "engine/io/Plist.h"
 

@@ -1,6 +1,6 @@
-#include "core/SceneBackground.h"
+#include "startup/SceneBackground.h"
 
-#include "core/GameUtils.h"
+#include "services/GameUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/Singleton.h"
+#include "services/Singleton.h"
 
 enum E_GAME_STATE : std::int32_t {
     GAME_STATE_NONE = 0,         // before the first change

@@ -221,6 +221,7 @@ public:
     void setBombValues(float hitDown, float hit) { m_bombHitDownVal = hitDown; m_bombHitVal = hit; }
     void setWeaponId(int v) { m_weaponId = v; }
     void setHurtMoveSpeed(float v) { m_hurtMoveSpeed = v; }
+    void setLieShockSpeed(float v) { m_lieShockSpeed = v; }
     [[nodiscard]] eng::Node* getFrontEffectLayer() const { return m_frontEffectLayer; }
     [[nodiscard]] eng::Node* getBackEffectLayer() const { return m_backEffectLayer; }
     [[nodiscard]] FightActor* getColossus() const { return m_colossus.get(); }

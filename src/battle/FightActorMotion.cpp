@@ -34,7 +34,8 @@ void FightActor::endShakeNow(float stiff) {
 void FightActor::chatterShake(float stiff) {
     if (m_armature) m_armature->getAnimation()->pause();
     const int step = std::clamp(m_chatterStep, 0, 2);
-    setPositionX(getPositionX() + m_chatterOffsets[step] * (m_flipX ? -1.f : 1.f));
+    // The shake moves the logical x: the frame's end puts the node back on it.
+    m_posX = getPositionX() + m_chatterOffsets[step] * (m_flipX ? -1.f : 1.f);
     ++m_chatterStep;
     if (m_chatterStep > 2) {
         --m_chatterCount;

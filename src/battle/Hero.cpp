@@ -567,7 +567,9 @@ void Hero::updateState() {
             setEvent("EVENT_SKILLC", post);
             break;
         }
-        if (pendingIs(kHurt)) {
+        // A pending air hit is not turned again: landing in the same frame wins over it.
+        if (pendingIs({"EVENT_HIT2AIR", "EVENT_HEADHURT", "EVENT_WAISTHURT", "EVENT_HEADFELLGROUND",
+                       "EVENT_WAISTFELLGROUND"})) {
             setEvent("EVENT_AIRHIT", post);
             break;
         }
@@ -629,9 +631,9 @@ void Hero::airMotion(float& dx, float& dy) {
             s = std::min(s, 10.f);
         }
         m_hurtMoveSpeed = m_dir == kDirRight ? -s : s;
-        setPositionX(getPositionX() + m_hurtMoveSpeed);
+        m_posX = getPositionX() + m_hurtMoveSpeed;
     } else {
-        setPositionX(getPositionX() + (m_flipX ? 0.5f : -0.5f));
+        m_posX = getPositionX() + (m_flipX ? 0.5f : -0.5f);
     }
 }
 
@@ -661,10 +663,10 @@ void Hero::updateAI() {
         break;
     case 9:
         if (m_chatterCount != 0) chatterShake(lastHitStiff(false));
-        else if (m_hurtStiff) setPositionX(getPositionX() + m_hurtMoveSpeed);
+        else if (m_hurtStiff) m_posX = getPositionX() + m_hurtMoveSpeed;
         break;
     case 10:
-        if (currAction == 45) setPositionX(getPositionX() + m_lieShockSpeed);
+        if (currAction == 45) m_posX = getPositionX() + m_lieShockSpeed;
         break;
     case 12:
         if (m_chatterCount != 0) chatterShake(lastHitStiff(false));

@@ -624,9 +624,9 @@ void Monster::airMotion(float& dx, float& dy) {
         } else {
             m_hurtMoveSpeed = f * k;
         }
-        if (!m_isFix) setPositionX(getPositionX() + m_hurtMoveSpeed * timeScale);
+        if (!m_isFix) m_posX = getPositionX() + m_hurtMoveSpeed * timeScale;
     } else {
-        setPositionX(getPositionX() - 0.5f * (m_flipX ? -1.f : 1.f) * (m_backInAir ? -1.f : 1.f));
+        m_posX = getPositionX() - 0.5f * (m_flipX ? -1.f : 1.f) * (m_backInAir ? -1.f : 1.f);
     }
 }
 
@@ -652,14 +652,14 @@ void Monster::updateAI() {
         return;
     case 7:
         if (m_armature && m_armature->getPositionY() + d.y < 0.f) setEvent("EVENT_LANDGROUND");
-        if (m_dir != 0) setPositionX(getPositionX() + static_cast<float>(stepX) * timeScale);
+        if (m_dir != 0) m_posX = getPositionX() + static_cast<float>(stepX) * timeScale;
         break;
     case 9:
         if (m_chatterCount != 0) chatterShake(lastHitStiff(false));
-        else if (m_hurtStiff && !m_isFix) setPositionX(getPositionX() + m_hurtMoveSpeed);
+        else if (m_hurtStiff && !m_isFix) m_posX = getPositionX() + m_hurtMoveSpeed;
         break;
     case 10:
-        if (currAction == 45) setPositionX(getPositionX() + m_lieShockSpeed);
+        if (currAction == 45) m_posX += m_lieShockSpeed;
         break;
     case 12:
         if (m_chatterCount != 0) chatterShake(lastHitStiff(true));

@@ -273,6 +273,109 @@ TEST_F(HeroTest, ReviveGoesToStateTwentyThreeWithFullHpAndProtection) {
     EXPECT_NE(h->getBuffManager()->getBuff(34), nullptr);
 }
 
+// The knock-back, the lying slide, the shake and the drift in the air move the hero's logical x,
+// which the frame's end then draws: a move of the node alone would be undone by it.
+TEST_F(HeroTest, HurtAndAirMotionMoveTheLogicalPosition) {
+    struct Case {
+        const char* why;
+        int state;
+        const char* action;
+        int chatter;        // shake frames left
+        bool stiff;         // hurt-stiff
+        bool flipped;
+        float hurtSpeed, lieSpeed;
+        float x;            // logical and node x after one frame from 500
+    } cases[] = {
+        {"knock-back while stiff", 9, "EVENT_HEADHURT", 0, true, false, 6.f, 0.f, 506.f},
+        {"no knock-back once the stiffness ended", 9, "EVENT_HEADHURT", 0, false, false, 6.f, 0.f, 500.f},
+        {"the shake's first offset", 9, "EVENT_HEADHURT", 2, false, false, 6.f, 0.f, 497.f},
+        {"the shake mirrored when facing left", 9, "EVENT_HEADHURT", 2, false, true, 6.f, 0.f, 503.f},
+        {"the lying slide", 10, "EVENT_LIESHOCK", 0, false, false, 0.f, 2.f, 502.f},
+        {"drift in the air without an attacker", 12, "EVENT_AIRHIT", 0, false, false, 0.f, 0.f, 499.5f},
+        {"drift in the air facing left", 12, "EVENT_AIRHIT", 0, false, true, 0.f, 0.f, 500.5f},
+    };
+    Hero* h = makeHero();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        h->changeState(0);
+        h->changeActionWithName(ev(h, c.action));
+        h->setCurrState(c.state);
+        h->setPosition(500.f, 120.f);
+        h->setPosX(500.f);
+        h->setFlipX(c.flipped);
+        h->setChatterCount(c.chatter);
+        h->setChatterStep(0);
+        h->setHurtMoveSpeed(c.hurtSpeed);
+        h->setLieShockSpeed(c.lieSpeed);
+        if (c.stiff) h->startHurtStiff(10.f);
+        else h->DeStiff();
+        h->updateAI();
+        EXPECT_FLOAT_EQ(h->getPosX(), c.x);
+        EXPECT_FLOAT_EQ(h->getPositionX(), c.x);
+    }
+}
+
+// A real blow from the right: the hero shakes, then slides away from the attacker by the
+// segment's knock-back speed (4) every frame of its stiffness, and stops when it ends.
+TEST_F(HeroTest, ABlowPushesTheHeroBack) {
+    Hero* h = makeHero();
+    h->setPosition(500.f, 120.f);
+    h->setPosX(500.f);
+    h->addHurtListener();
+    TestFighter* a = addFighter(1001, FighterKind::Monster, 600.f);
+    a->setFlipX(true);
+    a->useSkill(a->getBlackActor()->getSelSkill(0));
+    a->onFrameEvent(nullptr, "startAttack,attackTag1,attackHead", 0, 0);
+    __HURT_EVENT rec{a, h};
+    eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent("hero_parse_hurt", &rec);
+    ASSERT_FLOAT_EQ(h->getHurtMoveSpeed(), -4.f);
+    ASSERT_EQ(h->getChatterCount(), 2);
+    h->logic(1.f / 60.f);  // the hurt is posted
+    ASSERT_EQ(h->getCurrState(), 9);
+    // The shake steps -3, +3, -3, +3, -3 (the hero does not turn while hurt).
+    const float shake[] = {497.f, 500.f, 497.f, 500.f, 497.f};
+    for (float x : shake) {
+        h->logic(1.f / 60.f);
+        EXPECT_FLOAT_EQ(h->getPosX(), x);
+    }
+    ASSERT_TRUE(h->gethurtStiff());
+    float expected = 497.f;
+    int stiffFrames = 0;
+    for (int frame = 0; frame < 60 && h->getCurrState() == 9; ++frame) {
+        if (h->gethurtStiff()) {
+            expected -= 4.f;
+            ++stiffFrames;
+        }
+        h->logic(1.f / 60.f);
+        stepSeconds(1.0 / 60.0);
+        EXPECT_FLOAT_EQ(h->getPosX(), expected);
+    }
+    EXPECT_GT(stiffFrames, 10);  // the segment's 0.3 s
+    EXPECT_FALSE(h->gethurtStiff());
+    EXPECT_FLOAT_EQ(h->getPositionX(), h->getPosX());
+}
+
+// Hit in the air and landing in the same frame: the landing is posted, not another air hit.
+TEST_F(HeroTest, AnAirHitOnLandingLandsTheHero) {
+    Hero* h = makeHero();
+    h->changeState(0);
+    h->changeActionWithName(ev(h, "EVENT_AIRFALL"));
+    h->setCurrState(12);
+    setComplete(h, false);
+    h->getArmature()->setPositionY(0.f);
+    h->setPendingEvent(ev(h, "EVENT_AIRHIT"));
+    EXPECT_EQ(postOf(h), "EVENT_LANDGROUND");
+    // Still in the air: the pending air hit goes through from the entry state.
+    h->changeState(0);
+    h->changeActionWithName(ev(h, "EVENT_AIRFALL"));
+    h->setCurrState(12);
+    setComplete(h, false);
+    h->getArmature()->setPositionY(80.f);
+    h->setPendingEvent(ev(h, "EVENT_AIRHIT"));
+    EXPECT_EQ(postOf(h), "EVENT_AIRHIT");
+    EXPECT_EQ(h->getStateMachine()->getCurrTactics(), -2);
+}
+
 TEST_F(HeroTest, AShakeOutsideTheHurtStatesEndsAtOnce) {
     Hero* h = makeHero();
     h->setChatterCount(3);

@@ -200,6 +200,79 @@ TEST_F(MonsterTest, KnockEventsSwitchFromTheEntryState) {
     }
 }
 
+// Knock-back, the lying slide, travel in a jump and the drift in the air move the monster's
+// logical x, from the node's x at the start of the frame.
+TEST_F(MonsterTest, HurtJumpAndAirMotionMoveTheLogicalPosition) {
+    struct Case {
+        const char* why;
+        int state;
+        const char* action;
+        bool stiff, fixed;
+        int dir;
+        float hurtSpeed, lieSpeed;
+        float x;  // logical and node x after one frame from 500
+    } cases[] = {
+        {"knock-back while stiff", 9, "EVENT_HEADHURT", true, false, 0, 6.f, 0.f, 506.f},
+        {"a fixed monster does not slide", 9, "EVENT_HEADHURT", true, true, 0, 6.f, 0.f, 500.f},
+        {"the lying slide", 10, "EVENT_LIESHOCK", false, false, 0, 0.f, 2.f, 502.f},
+        {"travel in a jump", 7, "EVENT_JUMP", false, false, Actor::kDirRight, 0.f, 0.f, 508.f},
+        {"drift in the air without an attacker", 12, "EVENT_AIRHIT", false, false, 0, 0.f, 0.f, 499.5f},
+    };
+    Monster* m = addMonster(2005, 500.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m->changeState(0);
+        m->changeActionWithName(ev(m, c.action));
+        m->setCurrState(c.state);
+        m->setPosition(500.f, 120.f);
+        m->setPosX(500.f);
+        m->setFlipX(false);
+        m->setDir(c.dir);
+        m->startMove();
+        m->setIsFix(c.fixed);
+        m->setChatterCount(0);
+        m->setHurtMoveSpeed(c.hurtSpeed);
+        m->setLieShockSpeed(c.lieSpeed);
+        if (c.stiff) m->startHurtStiff(10.f);
+        else m->DeStiff();
+        m->updateAI();
+        EXPECT_FLOAT_EQ(m->getPosX(), c.x);
+        EXPECT_FLOAT_EQ(m->getPositionX(), c.x);
+    }
+}
+
+// The hero's blow from the left: the monster turns to it, shakes, and slides away by the
+// segment's knock-back speed (4) every frame of its stiffness.
+TEST_F(MonsterTest, ABlowPushesTheMonsterBack) {
+    TestFighter* hero = addHero(300.f);
+    Monster* m = addMonster(2005, 400.f);
+    hero->useSkill(hero->getBlackActor()->getSelSkill(0));
+    hero->onFrameEvent(nullptr, "startAttack,attackTag1,attackHead", 0, 0);
+    __HURT_EVENT rec{hero, m};
+    eng::Director::getInstance().getEventDispatcher().dispatchCustomEvent("monster_parse_hurt", &rec);
+    ASSERT_FLOAT_EQ(m->getHurtMoveSpeed(), 4.f);
+    m->logic(1.f / 60.f);  // turns to the hero and posts the hurt
+    ASSERT_EQ(m->getCurrState(), 9);
+    ASSERT_TRUE(m->getFlipX());
+    const float shake[] = {403.f, 400.f, 403.f, 400.f, 403.f};
+    for (float x : shake) {
+        m->logic(1.f / 60.f);
+        EXPECT_FLOAT_EQ(m->getPosX(), x);
+    }
+    ASSERT_TRUE(m->gethurtStiff());
+    float expected = 403.f;
+    int stiffFrames = 0;
+    for (int frame = 0; frame < 60 && m->gethurtStiff(); ++frame) {
+        expected += 4.f;
+        ++stiffFrames;
+        m->logic(1.f / 60.f);
+        stepSeconds(1.0 / 60.0);
+        EXPECT_FLOAT_EQ(m->getPosX(), expected);
+    }
+    EXPECT_GT(stiffFrames, 10);  // the segment's 0.3 s
+    EXPECT_FLOAT_EQ(m->getPositionX(), m->getPosX());
+}
+
 TEST_F(MonsterTest, PatrolWalksThePointsBackAndForth) {
     Monster* m = addMonster(2005, 1000.f);
     std::vector<int> indexes{m->getPartolIndex()};

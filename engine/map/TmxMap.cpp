@@ -8,6 +8,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,27 @@ std::string joinPath(const std::string& dir, const std::string& file) {
     return dir.back() == '/' ? dir + file : dir + "/" + file;
 }
 
+// "ff00ff" or "#ff00ff"; nullopt for anything else (Tiled then keys nothing either).
+std::optional<Color3B> colourKey(const XMLElement* img) {
+    std::string text = attr(img, "trans");
+    if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (text.size() != 6) return std::nullopt;
+    std::uint32_t v = 0;
+    for (char ch : text) {
+        const int digit = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
+                          : (ch >= 'a' && ch <= 'f')                  ? ch - 'a' + 10
+                          : (ch >= 'A' && ch <= 'F')                  ? ch - 'A' + 10
+                                                                      : -1;
+        if (digit < 0) return std::nullopt;
+        v = v << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return Color3B{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+TmxImage readImage(const XMLElement* img) {
+    return {attr(img, "source"), {attrFloat(img, "width"), attrFloat(img, "height")}, colourKey(img)};
+}
+
 void readTilesetBody(const XMLElement* ts, TmxTileset& out) {
     out.name = attr(ts, "name");
     out.tileSize = {attrFloat(ts, "tilewidth"), attrFloat(ts, "tileheight")};
@@ -62,10 +84,17 @@ void readTilesetBody(const XMLElement* ts, TmxTileset& out) {
     out.tileCount = std::max(0, ts->IntAttribute("tilecount", 0));
     out.columns = std::max(0, ts->IntAttribute("columns", 0));
     if (const XMLElement* img = ts->FirstChildElement("image")) {
-        out.imageSource = attr(img, "source");
-        out.imageSize = {attrFloat(img, "width"), attrFloat(img, "height")};
+        const TmxImage sheet = readImage(img);
+        out.imageSource = sheet.source;
+        out.imageSize = sheet.size;
+        out.transparent = sheet.transparent;
+    } else {
+        // An image collection: each tile brings its own picture.
+        for (const XMLElement* t = ts->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile"))
+            if (const XMLElement* pic = t->FirstChildElement("image"); pic && t->IntAttribute("id", -1) >= 0)
+                out.tileImages[t->IntAttribute("id")] = readImage(pic);
     }
-    if (out.columns == 0 && out.tileSize.width > 0.f) {
+    if (out.columns == 0 && out.tileSize.width > 0.f && out.tileImages.empty()) {
         // Older files leave the columns out: as many as fit the image.
         // Clamped before the conversion: a huge image or a tiny tile must not overflow the int.
         out.columns = clampedInt((out.imageSize.width - 2.f * out.margin + out.spacing) /
@@ -209,23 +238,73 @@ ValueMap readObject(const XMLElement* o, float mapHeight) {
     return m;
 }
 
-void readLayers(const XMLElement* parent, float mapHeight, std::vector<TmxObjectGroup>& groups,
-                std::vector<TmxTileLayer>& layers, const LayerState& state) {
+// Where the map's content goes while the layers are read.
+struct Reading {
+    const TmxMap& map;
+    float mapHeight = 0.f;
+    std::vector<TmxTileLayer>& layers;
+    std::vector<TmxImageLayer>& images;
+    std::vector<TmxObjectGroup>& groups;
+    std::vector<TmxMap::LayerRef>& order;
+};
+
+// The size a tile is drawn at when its object gives none: its own picture's.
+Size tileSizeOf(const TmxMap& map, std::uint32_t gid) {
+    const TmxTileset* set = map.tilesetForGid(gid);
+    if (!set) return {};
+    if (const TmxImage* img = set->tileImage(static_cast<int>((gid & kGidMask) - set->firstGid))) return img->size;
+    return set->tileSize;
+}
+
+void readObjectGroup(const XMLElement* e, const LayerState& state, Reading& r) {
+    TmxObjectGroup g;
+    g.name = attr(e, "name");
+    g.opacity = state.opacity;
+    g.visible = state.visible;
+    g.offset = state.offset;
+    readProperties(e, g.properties);
+    std::vector<std::pair<float, TmxTileObject>> tiles;  // with the file's y, the draw order's key
+    for (const XMLElement* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
+        g.objects.emplace_back(readObject(o, r.mapHeight));
+        const auto gid = static_cast<std::uint32_t>(std::strtoul(attr(o, "gid").c_str(), nullptr, 10));
+        if ((gid & kGidMask) == 0 || o->IntAttribute("visible", 1) == 0) continue;
+        Size size{attrFloat(o, "width"), attrFloat(o, "height")};
+        if (size.width <= 0.f || size.height <= 0.f) size = tileSizeOf(r.map, gid);
+        const float y = attrFloat(o, "y");
+        tiles.push_back({y, TmxTileObject{gid, Rect{attrFloat(o, "x"), r.mapHeight - y, size.width, size.height},
+                                          attrFloat(o, "rotation")}});
+    }
+    if (attr(e, "draworder") != "index")
+        std::stable_sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& t : tiles) g.tileObjects.push_back(t.second);
+    r.order.push_back({TmxMap::LayerRef::Kind::Objects, r.groups.size()});
+    r.groups.push_back(std::move(g));
+}
+
+void readLayers(const XMLElement* parent, Reading& r, const LayerState& state) {
     for (const XMLElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
         if (std::strcmp(e->Name(), "layer") == 0) {
             TmxTileLayer layer;
-            if (readTileLayer(e, childState(e, state), layer)) layers.push_back(std::move(layer));
+            if (readTileLayer(e, childState(e, state), layer)) {
+                r.order.push_back({TmxMap::LayerRef::Kind::Tiles, r.layers.size()});
+                r.layers.push_back(std::move(layer));
+            }
         } else if (std::strcmp(e->Name(), "group") == 0) {
             // Group layers only nest; their content counts as the map's, with their look applied.
-            readLayers(e, mapHeight, groups, layers, childState(e, state));
+            readLayers(e, r, childState(e, state));
         } else if (std::strcmp(e->Name(), "objectgroup") == 0) {
-            TmxObjectGroup g;
-            g.name = attr(e, "name");
-            readProperties(e, g.properties);
-            for (const XMLElement* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
-                g.objects.emplace_back(readObject(o, mapHeight));
-            }
-            groups.push_back(std::move(g));
+            readObjectGroup(e, childState(e, state), r);
+        } else if (std::strcmp(e->Name(), "imagelayer") == 0) {
+            const LayerState s = childState(e, state);
+            TmxImageLayer layer;
+            layer.name = attr(e, "name");
+            layer.opacity = s.opacity;
+            layer.visible = s.visible;
+            layer.offset = s.offset;
+            readProperties(e, layer.properties);
+            if (const XMLElement* img = e->FirstChildElement("image")) layer.image = readImage(img);
+            r.order.push_back({TmxMap::LayerRef::Kind::Image, r.images.size()});
+            r.images.push_back(std::move(layer));
         }
     }
 }
@@ -272,7 +351,8 @@ std::unique_ptr<TmxMap> TmxMap::parse(const std::string& xml, const std::string&
         if (readTileset(ts, dir, t)) map->m_tilesets.push_back(std::move(t));
     }
     map->m_infinite = root->IntAttribute("infinite", 0) != 0;
-    readLayers(root, map->heightInPixels(), map->m_groups, map->m_layers, LayerState{});
+    Reading reading{*map, map->heightInPixels(), map->m_layers, map->m_imageLayers, map->m_groups, map->m_drawOrder};
+    readLayers(root, reading, LayerState{});
     return map;
 }
 
@@ -321,11 +401,17 @@ const TmxTileLayer* TmxMap::tileLayer(const std::string& name) const {
 }
 
 Rect TmxTileset::tileRect(int localId) const {
+    if (const TmxImage* img = tileImage(localId)) return {0.f, 0.f, img->size.width, img->size.height};
     if (localId < 0 || columns <= 0) return {};
     const int col = localId % columns, row = localId / columns;
     return {static_cast<float>(margin + col * (static_cast<int>(tileSize.width) + spacing)),
             static_cast<float>(margin + row * (static_cast<int>(tileSize.height) + spacing)), tileSize.width,
             tileSize.height};
+}
+
+const TmxImage* TmxTileset::tileImage(int localId) const {
+    auto it = tileImages.find(localId);
+    return it == tileImages.end() ? nullptr : &it->second;
 }
 
 std::uint32_t TmxTileLayer::gidAt(int tx, int ty) const {

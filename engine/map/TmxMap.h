@@ -1,7 +1,9 @@
 #pragma once
 // Tiled maps (TMX, orthogonal, XML as the Tiled editor writes it): the map and tile sizes, the
-// tilesets, the tile layers (every data encoding Tiled writes: XML, CSV, Base64 plain or with
-// zlib, gzip or zstd compression; infinite maps' chunks) and the object groups.
+// tilesets (one picture cut into tiles, or a collection of pictures, one per tile; a colour key
+// "trans"), the tile layers (every data encoding Tiled writes: XML, CSV, Base64 plain or with
+// zlib, gzip or zstd compression; infinite maps' chunks), the image layers and the object groups,
+// with the order Tiled draws them in.
 //
 // Coordinates: TMX measures from the top-left corner with y going down; every object here is
 // converted to the engine's y-up space with the origin at the map's bottom-left corner, and "x",
@@ -11,11 +13,20 @@
 #include "engine/base/Value.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// A picture a map names: a tileset's sheet, one tile of a collection, an image layer's.
+struct TmxImage {
+    std::string source;                  // as written in the file
+    Size size;                           // as written in the file (0 when left out)
+    std::optional<Color3B> transparent;  // "trans": opaque pixels of this colour are not drawn
+};
 
 struct TmxTileset {
     int firstGid = 0;            // first global tile id of the set
@@ -27,10 +38,15 @@ struct TmxTileset {
     int tileCount = 0;
     int spacing = 0;             // pixels between tiles
     int margin = 0;              // pixels around the tiles
+    std::optional<Color3B> transparent;  // the sheet's colour key
+    // An image collection (no sheet): one picture per tile id. Empty for a sheet.
+    std::map<int, TmxImage> tileImages;
 
     // The part of the image showing a tile id of this set (0 = the first tile), in image pixels
-    // from the top-left corner.
+    // from the top-left corner; a collection's tile shows its whole picture.
     [[nodiscard]] Rect tileRect(int localId) const;
+    // A collection's picture of a tile id; nullptr for a sheet or an id the set lacks.
+    [[nodiscard]] const TmxImage* tileImage(int localId) const;
 };
 
 // One tile layer. Cells hold gids with Tiled's flip flags in the top bits.
@@ -53,12 +69,35 @@ struct TmxTileLayer {
     [[nodiscard]] std::uint32_t gidAt(int tx, int ty) const;
 };
 
+// One picture layer: the image at its offset.
+struct TmxImageLayer {
+    std::string name;
+    TmxImage image;
+    float opacity = 1.f;         // the enclosing groups' included
+    bool visible = true;         // false when it or an enclosing group is hidden
+    Vec2 offset;                 // pixels from the map's top-left corner, y down, groups' included
+    ValueMap properties;
+};
+
+// A tile placed as an object: drawn scaled to its box, its flips applied.
+struct TmxTileObject {
+    std::uint32_t gid = 0;       // with the flip flags
+    Rect box;                    // y-up, from the bottom-left corner, as the objects' "x", "y"
+    float rotation = 0.f;        // degrees clockwise about the box's bottom-left corner
+};
+
 struct TmxObjectGroup {
     std::string name;
     ValueMap properties;         // the group's own custom properties
     // One map per object: "id", "x", "y", "width", "height", "name", "type", "gid" (0 when the
     // object is no tile), "rotation", "visible", plus every custom property under its own name.
     ValueVector objects;
+    float opacity = 1.f;         // the enclosing groups' included
+    bool visible = true;
+    Vec2 offset;                 // pixels, x right and y down as in the file, groups' included
+    // The visible tile objects in the order Tiled draws them: by their bottom edge from the top
+    // of the map ("topdown", the default) or in file order ("index"). Other objects are data.
+    std::vector<TmxTileObject> tileObjects;
 
     // The first object with that "name"; nullptr when there is none.
     [[nodiscard]] const ValueMap* objectNamed(const std::string& objectName) const;
@@ -94,10 +133,22 @@ public:
     [[nodiscard]] const TmxTileLayer* tileLayer(const std::string& name) const;
     [[nodiscard]] bool isInfinite() const { return m_infinite; }
 
+    // In file order (through groups).
+    [[nodiscard]] const std::vector<TmxImageLayer>& imageLayers() const { return m_imageLayers; }
+
     // In file order.
     [[nodiscard]] const std::vector<TmxObjectGroup>& objectGroups() const { return m_groups; }
     // nullptr when the map has no group of that name (not an error).
     [[nodiscard]] const TmxObjectGroup* objectGroup(const std::string& name) const;
+
+    // Every tile layer, image layer and object group in file order (group layers flattened):
+    // the order Tiled draws them in, the first at the bottom.
+    struct LayerRef {
+        enum class Kind { Tiles, Image, Objects };
+        Kind kind = Kind::Tiles;
+        std::size_t index = 0;   // into tileLayers(), imageLayers() or objectGroups()
+    };
+    [[nodiscard]] const std::vector<LayerRef>& drawOrder() const { return m_drawOrder; }
 
 private:
     Size m_mapSize;
@@ -105,7 +156,9 @@ private:
     ValueMap m_properties;
     std::vector<TmxTileset> m_tilesets;
     std::vector<TmxTileLayer> m_layers;
+    std::vector<TmxImageLayer> m_imageLayers;
     std::vector<TmxObjectGroup> m_groups;
+    std::vector<LayerRef> m_drawOrder;
     bool m_infinite = false;
 };
 

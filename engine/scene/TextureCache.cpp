@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace eng {
@@ -63,8 +64,16 @@ TextureCache& TextureCache::getInstance() {
 
 void TextureCache::destroyInstance() { slot().reset(); }
 
-Texture* TextureCache::addImage(const std::string& path) {
-    if (auto it = m_textures.find(path); it != m_textures.end()) return it->second.get();
+Texture* TextureCache::addImage(const std::string& path) { return addImage(path, std::nullopt); }
+
+Texture* TextureCache::addImage(const std::string& path, const std::optional<Color3B>& transparent) {
+    std::string key = path;
+    if (transparent) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "|trans=%02x%02x%02x", transparent->r, transparent->g, transparent->b);
+        key += hex;
+    }
+    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
     auto& files = FileUtils::getInstance();
     const std::uint64_t generation = files.resourceGeneration();
     if (auto miss = m_misses.find(path); miss != m_misses.end()) {
@@ -84,14 +93,14 @@ Texture* TextureCache::addImage(const std::string& path) {
         }
         return nullptr;
     }
-    auto* t = new Texture(path, *size);
-    m_textures[path] = t;
+    auto* t = new Texture(key, path, *size, transparent);
+    m_textures[key] = t;
     t->release();  // the cache's RefPtr holds the one reference
     return t;
 }
 
-Texture* TextureCache::getTextureForKey(const std::string& path) const {
-    auto it = m_textures.find(path);
+Texture* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = m_textures.find(key);
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 

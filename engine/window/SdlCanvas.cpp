@@ -155,15 +155,35 @@ void SdlCanvas::purge() {
     }
 }
 
+namespace {
+// The picture as RGBA with its opaque pixels of colour c made transparent, as Tiled keys a
+// tileset's "trans" colour (pixels partly transparent already keep their alpha). Takes the
+// surface; nullptr when the conversion fails.
+SDL_Surface* withoutColor(SDL_Surface* s, Color3B c) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* p = static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x, p += 4)
+            if (p[3] == 255 && p[0] == c.r && p[1] == c.g && p[2] == c.b) p[0] = p[1] = p[2] = p[3] = 0;
+    }
+    return rgba;
+}
+} // namespace
+
 const SdlCanvas::Pic* SdlCanvas::picture(const Texture* texture) {
     if (!texture) return nullptr;
     const std::string& path = texture->getPath();
-    if (auto it = m_textures.find(path); it != m_textures.end()) return it->second.texture ? &it->second : nullptr;
+    const std::string& key = texture->getKey();
+    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.texture ? &it->second : nullptr;
     Pic pic;
     FileUtils::Bytes bytes;
     if (FileUtils::getInstance().readFile(path, bytes) && !bytes.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr) {
+        SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (s && texture->getTransparentColor()) s = withoutColor(s, *texture->getTransparentColor());
+        if (s) {
             pic.texture = SDL_CreateTextureFromSurface(m_renderer, s);
             pic.width = s->w;
             pic.height = s->h;
@@ -172,7 +192,7 @@ const SdlCanvas::Pic* SdlCanvas::picture(const Texture* texture) {
         }
     }
     if (!pic.texture) log("SdlCanvas: cannot decode image '%s': %s", path.c_str(), IMG_GetError());
-    auto& slot = m_textures[path];
+    auto& slot = m_textures[key];
     slot = pic;
     return slot.texture ? &slot : nullptr;
 }

@@ -89,7 +89,7 @@ private:
 
     SDL_Renderer* m_renderer;
     Size m_design;
-    std::map<std::string, Pic> m_textures;  // by path; a null texture: could not be decoded
+    std::map<std::string, Pic> m_textures;  // by texture key; a null texture: could not be decoded
     std::map<std::string, TextPic> m_texts;
     std::map<int, TTF_Font*> m_fonts;       // by size, wide fonts negative
     std::uint64_t m_uploads = 0;

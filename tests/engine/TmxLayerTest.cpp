@@ -154,5 +154,81 @@ TEST_F(TmxLayerTest, BadTileDataDropsTheLayerWithALogLineAndKeepsTheRest) {
     EXPECT_EQ(tmx::decompress(packed, "zlib", zeros.size())->size(), zeros.size());
 }
 
+TEST_F(TmxLayerTest, PicturesColourKeysAndTileObjectsReadInTheOrderTiledDrawsThem) {
+    auto map = TmxMap::parse(R"(<?xml version="1.0"?>
+<map version="1.8" orientation="orthogonal" width="4" height="4" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="sheet" tilewidth="16" tileheight="16" tilecount="4" columns="2">
+  <image source="sheet.png" trans="#FF00fe" width="32" height="32"/>
+ </tileset>
+ <tileset firstgid="5" name="odd" tilewidth="16" tileheight="16" tilecount="1" columns="1">
+  <image source="odd.png" trans="f0f0g0" width="16" height="16"/>
+ </tileset>
+ <tileset firstgid="6" name="pics" tilewidth="40" tileheight="30" tilecount="2" columns="0">
+  <tile id="0"><image width="40" height="30" source="tree.png"/></tile>
+  <tile id="2"><image width="8" height="12" source="bush.png" trans="102030"/></tile>
+ </tileset>
+ <imagelayer id="1" name="sky" offsetx="3" offsety="4"><image source="sky.png" width="64" height="20"/></imagelayer>
+ <layer id="2" name="ground" width="4" height="4"><data encoding="csv">0,0,0,0,0,0,0,0,0,0,0,0,1,2,3,4</data></layer>
+ <group id="3" name="near" offsetx="10" opacity="0.5" visible="0">
+  <objectgroup id="4" name="props">
+   <object id="1" name="late" gid="6" x="0" y="60" width="40" height="30"/>
+   <object id="2" name="early" gid="2147483656" x="20" y="30"/>
+   <object id="3" name="shape" x="5" y="5" width="10" height="10"/>
+   <object id="4" name="gone" gid="6" x="1" y="10" width="4" height="4" visible="0"/>
+  </objectgroup>
+  <imagelayer id="5" name="haze"><image source="haze.png"/></imagelayer>
+ </group>
+ <objectgroup id="6" name="filed" draworder="index">
+  <object id="5" name="b" gid="1" x="0" y="60" width="16" height="16" rotation="90"/>
+  <object id="6" name="a" gid="1" x="0" y="20" width="16" height="16"/>
+ </objectgroup>
+</map>)");
+    ASSERT_NE(map, nullptr);
+    const auto& sets = map->tilesets();
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_EQ(sets[0].transparent, (Color3B{255, 0, 254}));  // "#" and capitals as Tiled writes them
+    EXPECT_EQ(sets[1].transparent, std::nullopt);             // not a colour: nothing keyed
+    ASSERT_EQ(sets[2].tileImages.size(), 2u);
+    ASSERT_NE(sets[2].tileImage(2), nullptr);
+    EXPECT_EQ(sets[2].tileImage(2)->source, "bush.png");
+    EXPECT_EQ(sets[2].tileImage(2)->transparent, (Color3B{0x10, 0x20, 0x30}));
+    EXPECT_EQ(sets[2].tileImage(1), nullptr);                      // an id the collection lacks
+    EXPECT_EQ(sets[2].tileRect(2), (Rect{0, 0, 8, 12}));           // a collection's tile is its whole picture
+    EXPECT_EQ(sets[2].columns, 0);
+
+    ASSERT_EQ(map->imageLayers().size(), 2u);
+    EXPECT_EQ(map->imageLayers()[0].image.source, "sky.png");
+    EXPECT_EQ(map->imageLayers()[0].offset, (Vec2{3, 4}));
+    const TmxImageLayer& haze = map->imageLayers()[1];
+    EXPECT_EQ(haze.offset, (Vec2{10, 0}));  // the group's look carries over
+    EXPECT_FLOAT_EQ(haze.opacity, 0.5f);
+    EXPECT_FALSE(haze.visible);
+
+    using Kind = TmxMap::LayerRef::Kind;
+    const std::vector<std::pair<Kind, std::size_t>> order{
+        {Kind::Image, 0}, {Kind::Tiles, 0}, {Kind::Objects, 0}, {Kind::Image, 1}, {Kind::Objects, 1}};
+    ASSERT_EQ(map->drawOrder().size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(map->drawOrder()[i].kind, order[i].first) << i;
+        EXPECT_EQ(map->drawOrder()[i].index, order[i].second) << i;
+    }
+
+    // Top-down: by the bottom edge from the top, so "early" (y 30) before "late" (y 60); the
+    // shape is data only, the hidden tile is left out, and a tile without a size takes its
+    // picture's (the flip flag stays on the gid).
+    const TmxObjectGroup& props = map->objectGroups()[0];
+    EXPECT_FALSE(props.visible);
+    EXPECT_EQ(props.offset, (Vec2{10, 0}));
+    EXPECT_EQ(props.objects.size(), 4u);
+    ASSERT_EQ(props.tileObjects.size(), 2u);
+    EXPECT_EQ(props.tileObjects[0].gid, 8u | TmxTileLayer::kFlipX);
+    EXPECT_EQ(props.tileObjects[0].box, (Rect{20, 34, 8, 12}));
+    EXPECT_EQ(props.tileObjects[1].box, (Rect{0, 4, 40, 30}));
+    const TmxObjectGroup& filed = map->objectGroups()[1];
+    ASSERT_EQ(filed.tileObjects.size(), 2u);
+    EXPECT_EQ(filed.tileObjects[0].box.origin.y, 4.f);  // file order kept
+    EXPECT_EQ(filed.tileObjects[0].rotation, 90.f);
+}
+
 } // namespace
 } // namespace eng

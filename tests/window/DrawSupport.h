@@ -94,16 +94,18 @@ inline bool updatingReferences() {
     return v && *v == '1';
 }
 
-// A 16 x 16 picture: four coloured quarters (red top-left, green top-right, blue bottom-left,
-// white bottom-right), so flips and rotations show.
-inline std::string writeQuarters(const std::filesystem::path& dir, const std::string& name) {
+// A picture of four coloured quarters (red top-left, green top-right, blue bottom-left, white
+// bottom-right), so flips and rotations show; 16 x 16 unless told otherwise.
+inline std::string writeQuarters(const std::filesystem::path& dir, const std::string& name, int width = 16,
+                                 int height = 16) {
     Image img;
-    img.width = img.height = 16;
-    img.rgba.resize(16 * 16 * 4);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            std::uint8_t* p = &img.rgba[(y * 16 + x) * 4];
-            const bool right = x >= 8, bottom = y >= 8;
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            const bool right = x >= width / 2, bottom = y >= height / 2;
             const std::uint32_t c = !bottom ? (right ? 0x30c030u : 0xe03030u) : (right ? 0xf0f0f0u : 0x3040e0u);
             p[0] = std::uint8_t(c >> 16);
             p[1] = std::uint8_t(c >> 8);

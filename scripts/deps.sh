@@ -5,6 +5,7 @@ pkgs=(build-essential cmake pkg-config rapidjson-dev libtinyxml2-dev libgtest-de
       zlib1g-dev libzstd-dev
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
       xvfb xauth tiled
+      python3 python3-cairo
       clang)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -28,6 +28,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/map/TmxMap.h"
+#include "engine/map/TmxMapNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/studio/StudioLoader.h"
@@ -283,6 +284,15 @@ void GameScene::setupTmxMap(eng::EventCustom* event) {
         sprite->setPosition(floatOf(object, "x"), floatOf(object, "y"));
         layer->addChild(sprite);
         *image = sprite;
+    }
+    // The map's own layers (the ground and the walls) move with the fighters: over the mid picture,
+    // under the mid effects that come next. Its "map" objects are the pictures above, so the map
+    // node leaves its objects out.
+    if (!map->tileLayers().empty() || !map->imageLayers().empty()) {
+        const auto slash = msg->mapFile.find_last_of('/');
+        auto* layers = eng::TmxMapNode::create(map, slash == std::string::npos ? std::string() : msg->mapFile.substr(0, slash));
+        layers->setDrawsObjects(false);
+        m_midLayer->addChild(layers);
     }
 }
 

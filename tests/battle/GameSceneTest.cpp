@@ -27,6 +27,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/map/TmxMap.h"
+#include "engine/map/TmxMapNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -215,6 +216,33 @@ TEST_F(GameSceneTest, MapImagesAndEffectsGoToTheirLayers) {
     ASSERT_EQ(effects.size(), 1u) << "the unknown effect type adds nothing";
     EXPECT_EQ(effects[0]->getArmatureName(), "logo");
     EXPECT_EQ(effects[0]->getPosition(), eng::Vec2(60.f, 131.f));
+}
+
+// A map with tile layers shows them in the mid layer, over its picture and under its effects; its
+// picture objects stay the scene's own sprites, not drawn a second time by the map.
+TEST_F(GameSceneTest, TheMapsGroundAndWallsLieBetweenTheMidPictureAndItsEffects) {
+    GameScene* s = open();
+    const std::string file = "scene/ashen_fort.tmx";
+    send(__L2E_SETUP_TMX_MAP{.id = 7, .mapFile = file});
+    send(__L2E_SETUP_TMX_MAP_EFFECT{.id = 8, .mapFile = file});
+    const auto maps = childrenOf<eng::TmxMapNode>(s->getMidLayer());
+    ASSERT_EQ(maps.size(), 1u);
+    ASSERT_NE(maps[0]->getMap(), nullptr);
+    EXPECT_NE(maps[0]->getMap()->tileLayer("ground"), nullptr);
+    EXPECT_NE(maps[0]->getMap()->tileLayer("walls"), nullptr);
+    EXPECT_FALSE(maps[0]->drawsObjects());
+    const auto& kids = s->getMidLayer()->getChildren();
+    const auto at = [&](const eng::Node* n) { return std::find(kids.begin(), kids.end(), n) - kids.begin(); };
+    ASSERT_NE(s->getMidImage(), nullptr);
+    const auto effects = childrenOf<eng::Armature>(s->getMidLayer());
+    ASSERT_FALSE(effects.empty());
+    EXPECT_LT(at(s->getMidImage()), at(maps[0]));
+    EXPECT_LT(at(maps[0]), at(effects[0]));
+}
+
+TEST_F(GameSceneTest, AMapOfPicturesOnlyAddsNoMapNode) {
+    GameScene* s = load("field.tmx");
+    EXPECT_TRUE(childrenOf<eng::TmxMapNode>(s->getMidLayer()).empty());
 }
 
 TEST_F(GameSceneTest, TheHeroIsBornWithItsAfterimagesTrapsAndWitness) {

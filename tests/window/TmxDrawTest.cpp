@@ -2,9 +2,11 @@
 // layers, a colour key, image layers, image collections and tile objects, each on a map of its own.
 #include "DrawSupport.h"
 
+#include "engine/io/FileUtils.h"
 #include "engine/map/TmxMapNode.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/TempDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -178,6 +180,40 @@ TEST_P(TmxMapCaseTest, DrawsAsTheTiledRasterizerDrawsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Features, TmxMapCaseTest, ::testing::ValuesIn(kMapCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The game's maps, whole: their pictures, ground and walls as Tiled draws them (their shape groups
+// are data, which Tiled outlines, so it is told to leave them out).
+TEST_F(TmxDrawTest, EveryGameMapDrawsAsTheTiledRasterizerDrawsIt) {
+    VARNO_SKIP_WITHOUT("/usr/bin/tmxrasterizer");
+    FileUtils::getInstance().setResourceRoot(sampleResourceRoot());
+    const auto scenes = std::filesystem::path(sampleResourceRoot()) / "scene";
+    int maps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scenes)) {
+        if (entry.path().extension() != ".tmx") continue;
+        ++maps;
+        const std::string name = entry.path().stem().string();
+        auto map = TmxMap::open("scene/" + name + ".tmx");
+        ASSERT_NE(map, nullptr) << name;
+        std::vector<std::string> shapes;
+        for (const TmxObjectGroup& g : map->objectGroups())
+            if (g.tileObjects.empty()) shapes.push_back(g.name);
+        Image ref;
+        ASSERT_EQ(rasterize(entry.path(), writableDir() / (name + ".png"), shapes, ref), "") << name;
+        ASSERT_EQ(ref.width, static_cast<int>(map->widthInPixels())) << name;
+        ASSERT_EQ(ref.height, static_cast<int>(map->heightInPixels())) << name;
+
+        auto* node = TmxMapNode::create("scene/" + name + ".tmx");
+        scene()->addChild(node);
+        OffscreenCanvas canvas({static_cast<float>(ref.width), static_cast<float>(ref.height)});
+        ASSERT_TRUE(canvas.ok()) << canvas.error();
+        canvas.draw(scene());
+        const Image got = canvas.image();
+        node->removeFromParent();
+        const Difference d = compare(got, ref, 24);
+        EXPECT_TRUE(matches(got, ref)) << name << ": " << d.pixels << " pixels differ, by up to " << d.largest;
+    }
+    EXPECT_GE(maps, 8);
+}
 
 // The layers alone: a scene that draws a map's object pictures itself turns tile objects off.
 TEST_F(TmxDrawTest, TileObjectsCanBeLeftToTheScene) {

@@ -11,6 +11,8 @@ boss files that the hall already shows keep their bones and their hall movements
 """
 import json
 import os
+import subprocess
+import sys
 
 RES = "res"
 WINDOW_W = 960
@@ -170,6 +172,9 @@ def write_maps():
         for wave, team, monster, _ in m.get("waves", []):
             assert teams[team]["monID"] == monster and teams[team]["waveId"] == wave, team
         write_map(name, m)
+    # The maps' own generator keeps these objects and adds the ground and wall layers and the
+    # pictures' sizes around them.
+    subprocess.run([sys.executable, os.path.join("tools", "art", "maps", "make_maps.py"), "--maps"], check=True)
 
 
 # ---- armatures ---------------------------------------------------------------------------------------

@@ -213,6 +213,28 @@ TEST_F(GameUILayerTest, HeroApLightsItsPointsAndMarksTheSpecialReady) {
     EXPECT_EQ(hud->getSPSprite()->getColor(), eng::Color3B::GRAY);
 }
 
+// A special skill spends a point: the HUD shows as many points as the hero has AP, and the
+// special stays marked ready as before.
+TEST_F(GameUILayerTest, ASpentPointGoesOut) {
+    ap(3, 3);
+    ap(2, 3);
+    EXPECT_TRUE(visible(hud->getHeroApPoint(1)));
+    EXPECT_TRUE(visible(hud->getHeroApPoint(2)));
+    EXPECT_FALSE(visible(hud->getHeroApPoint(3)));
+    EXPECT_EQ(hud->getHeroApTimeline(2)->getCurrentSection(), "play");
+    EXPECT_EQ(hud->getCoolDownFlag(9), 1);
+    ap(1, 3);
+    EXPECT_TRUE(visible(hud->getHeroApPoint(1)));
+    EXPECT_FALSE(visible(hud->getHeroApPoint(2)));
+    EXPECT_FALSE(visible(hud->getHeroApPoint(3)));
+
+    dispatchRecord("UPDATE_OPPONENT_AP", __UPDATE_OPPONENT_AP{3, 3});
+    dispatchRecord("UPDATE_OPPONENT_AP", __UPDATE_OPPONENT_AP{1, 3});
+    EXPECT_TRUE(visible(hud->getOpponentApPoint(1)));
+    EXPECT_FALSE(visible(hud->getOpponentApPoint(2)));
+    EXPECT_FALSE(visible(hud->getOpponentApPoint(3)));
+}
+
 TEST_F(GameUILayerTest, ApWithoutAMaximumShowsAnEmptyGauge) {
     ap(3, 3);
     ap(0, 0);

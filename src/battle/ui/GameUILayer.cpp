@@ -563,9 +563,16 @@ eng::Timeline* GameUILayer::getOpponentApTimeline(int i) const {
     return i >= 1 && i <= 4 ? opponentApTimelines[static_cast<std::size_t>(i - 1)] : nullptr;
 }
 
-// Points 1 to 3: all looping at the maximum, else the ap-th (hero: ap down to 1) playing once.
+// Points 1 to 3: all looping at the maximum, else the ap-th (hero: ap down to 1) playing once
+// and the points above ap hidden, so a spent point goes out.
 void GameUILayer::showApPoints(std::array<eng::Node*, 4>& points, std::array<eng::Timeline*, 4>& timelines, int ap,
                                int maxAp, bool hero) {
+    const auto hideAbove = [&](int shown) {
+        for (int i = shown + 1; i <= 3; ++i) {
+            battleui::show(points[static_cast<std::size_t>(i - 1)], false);
+            if (timelines[static_cast<std::size_t>(i - 1)]) timelines[static_cast<std::size_t>(i - 1)]->stop();
+        }
+    };
     if (ap == maxAp && maxAp > 0) {
         for (std::size_t i = 0; i < 3; ++i) {
             battleui::show(points[i], true);
@@ -581,9 +588,11 @@ void GameUILayer::showApPoints(std::array<eng::Node*, 4>& points, std::array<eng
             battleui::show(points[static_cast<std::size_t>(i - 1)], true);
             playOnce(timelines[static_cast<std::size_t>(i - 1)], "play");
         }
+        hideAbove(ap);
     } else if (ap <= 4) {
         battleui::show(points[static_cast<std::size_t>(ap - 1)], true);
         playOnce(timelines[static_cast<std::size_t>(ap - 1)], "play");
+        hideAbove(ap);
     }
 }
 

@@ -357,7 +357,9 @@ void SystemLogic::takeOfferReward(__E2L_UPDATE_ONE_VALUE msg) {
 void SystemLogic::buyOffer(__E2L_UPDATE_ONE_VALUE msg) {
     const int slot = msg.value;
     const __PET_OFFER_INFO work = rowOf(m_petOffer->getWorkMap(), slot);
-    if (!validSlot(slot) || work.offer_id < 1) {
+    // Only running work can be bought off: a finished offer's reward is free to collect, and the
+    // purchase popup may still be open when its timer runs out.
+    if (!validSlot(slot) || work.offer_id < 1 || work.state != 1) {
         __L2E_BUY_OFFER refused{.id = 78, .result = 1};
         send(&refused);
         return;

@@ -303,6 +303,29 @@ TEST_F(PetOfferRulesTest, BuyingARunningOffer) {
     EXPECT_EQ(offers()->getWorkMap().at(1).offer_id, 0);
 }
 
+// The purchase popup stayed open while the work ended: buying now would take diamonds for a
+// reward that is free to collect, so it is refused as for an empty slot and nothing is written.
+TEST_F(PetOfferRulesTest, AFinishedOfferIsNotBought) {
+    loadDefault({{5, 2, {1, 2}}, {0, 2}, {0, 2}});
+    setDiamonds(100);
+    const std::string workBefore = fileText("pet_work_offer.json");
+    const std::string accountBefore = fileText("account.json");
+    m_sent.clear();
+    request(__E2L_UPDATE_ONE_VALUE{.id = 65, .value = 1});
+    EXPECT_EQ(m_sent.l2eIds(), std::vector<int>{78});
+    EXPECT_EQ(m_sent.last<__L2E_BUY_OFFER>(78).result, 1);
+    EXPECT_TRUE(m_sent.timerRequests().empty());
+    EXPECT_EQ(account()->getData().diamond, 100);
+    EXPECT_EQ(offers()->getWorkMap().at(1).offer_id, 5);
+    EXPECT_EQ(fileText("pet_work_offer.json"), workBefore);
+    EXPECT_EQ(fileText("account.json"), accountBefore);
+    // Collected the ordinary way, it pays its reward.
+    m_sent.clear();
+    request(__E2L_UPDATE_ONE_VALUE{.id = 64, .value = 1});
+    EXPECT_EQ(m_sent.last<__L2E_TAKE_OFFER_REWARD>(76).workSlot, 1);
+    EXPECT_EQ(account()->getData().diamond, 100);
+}
+
 TEST_F(PetOfferRulesTest, CountdownsPassThroughUnchanged) {
     loadDefault();
     __T2L_UPDATE_OFFER_ALL_CD msg{.id = 6, .boardSec = 100, .work1Sec = -1, .work2Sec = 7, .work3Sec = -1};

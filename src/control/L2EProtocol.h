@@ -349,7 +349,7 @@ struct __L2E_SHOW_HALL_TOWER {
     std::int32_t floors = 0;        // number of floor rows
     std::int32_t openCount = 0;     // highest floor opened
     std::int32_t currentFloor = 0;  // floor fought next
-    std::string stageLabel = {};         // "name" of the stage row whose id is the floor number
+    std::string stageLabel = {};         // "name" of the floor's own stage row
     std::string name = {};               // the current floor's card from here to gemIcon
     std::string animation = {};          // armature of the floor's monster
     std::string description = {};

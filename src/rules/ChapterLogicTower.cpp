@@ -40,7 +40,7 @@ template <class Record>
 void fillFloorCard(Record& msg, int floor, const Tower* tower, const Chapter* chapter, const Arms* arms) {
     const __TOWER_CONFIG row = rowOf(tower->towerConfigMap, floor);
     const __STAGE_CONFIG stage = rowOf(chapter->stageConfigMap, row.stage_id);
-    msg.stageLabel = rowOf(chapter->stageConfigMap, floor).name;
+    msg.stageLabel = stage.name;
     msg.name = row.name;
     msg.animation = row.animation;
     msg.description = row.descript;

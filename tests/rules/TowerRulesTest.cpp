@@ -30,6 +30,12 @@ protected:
     }
     Tower* tower() { return Singleton<Tower>::instance(); }
     Account* account() { return Singleton<Account>::instance(); }
+    // The name of floor f's own stage; empty past the last floor.
+    std::string stageName(int f) {
+        const auto floor = tower()->towerConfigMap.find(f);
+        if (floor == tower()->towerConfigMap.end()) return {};
+        return Singleton<Chapter>::instance()->stageConfigMap.at(floor->second.stage_id).name;
+    }
     // Sum of the stage rewards of floors [from, to).
     std::pair<int, int> stageRewards(int from, int to) {
         int gold = 0, exp = 0;
@@ -50,6 +56,7 @@ TEST_F(TowerRulesTest, ASweepAfterAResetFromStartToReward) {
     EXPECT_EQ(reset.result, 0);
     EXPECT_EQ(reset.currentFloor, 1);
     EXPECT_EQ(reset.name, tower()->towerConfigMap.at(1).name);
+    EXPECT_EQ(reset.stageLabel, stageName(1));
 
     m_sent.clear();
     request(L2EMessage{.id = 87});
@@ -103,6 +110,7 @@ TEST_F(TowerRulesTest, ASweepAfterAResetFromStartToReward) {
     const auto taken = m_sent.last<__L2E_TOWER_TAKE_REWARD>(103);
     EXPECT_EQ(taken.result, 0);
     EXPECT_EQ(taken.currentFloor, 11);
+    EXPECT_EQ(taken.stageLabel, stageName(11));
     EXPECT_EQ(tower()->getTowerData().curr_tower, 11);
     EXPECT_EQ(tower()->getTowerData().sweep_state, 0);
 
@@ -168,6 +176,9 @@ TEST_F(TowerRulesTest, HallCardOfTheCurrentFloorAndItsSweepState) {
     EXPECT_EQ(hall.openCount, 5);
     EXPECT_EQ(hall.currentFloor, 3);
     EXPECT_EQ(hall.name, row.name);
+    // The marker's label is the name of the floor's own stage.
+    EXPECT_EQ(hall.stageLabel, Singleton<Chapter>::instance()->stageConfigMap.at(row.stage_id).name);
+    EXPECT_FALSE(hall.stageLabel.empty());
     EXPECT_EQ(hall.gold, Singleton<Chapter>::instance()->stageConfigMap.at(row.stage_id).bounds_gold);
     EXPECT_EQ(hall.gemCount, row.gem_count);
     EXPECT_EQ(hall.sweepState, 1);

@@ -243,8 +243,8 @@ void SystemLogic::takeCampaignMissionReward(__E2L_UPDATE_ONE_VALUE msg) {
     int index = 0;
     for (int id : rows) {
         if (index >= kShowGetEntries) break;
+        // Unlike a box, a package keeps an entry for every row: an allowance shows its amount alone.
         const __ACTIVE_BOX_CONFIG row = rowOf(m_campaign->boundPackageConfigMap, id);
-        if (isAllowance(row.bound_type)) continue;
         grantBoundByType(row.bound_type, row.bound_id, row.bound_count, got, index++, true);
     }
     send(&got);

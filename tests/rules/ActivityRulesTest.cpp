@@ -184,6 +184,25 @@ TEST_F(ActivityRulesTest, ABoundRewardGrantsItsPackageLastAndGivesThePlaceToTheN
     }
 }
 
+// A package row of an allowance kind (12 to 15) credits nothing but keeps its place in the
+// items-got list, with its amount alone.
+TEST_F(ActivityRulesTest, ABoundPackageListsEveryRowInOrder) {
+    campaign()->boundPackageConfigMap[90] = {90, 1, 13, 0, 4};
+    campaign()->boundPackageConfigMap[91] = {91, 1, 1, 0, 50};
+    campaign()->activeBoundMission(7, 0, 1003);
+    const __ACCOUNT_DATA before = account();
+    m_sent.clear();
+    request(137, 1);
+    const auto got = m_sent.last<__L2E_SHOW_GET>(124);
+    const int counts[] = {10, 1000, 4, 50};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got.count[i], counts[i]) << "entry " << i;
+    EXPECT_EQ(got.icon[2], "");
+    EXPECT_EQ(got.name[2], "");
+    EXPECT_EQ(got.icon[3], "ui/common/drop-16.png");
+    EXPECT_EQ(got.count[4], 0);
+    EXPECT_EQ(account().gold, before.gold + 1000 + 50);
+}
+
 // A save listing more missions than the page holds, and a package of more rewards than a mission
 // shows: the page stops at 50 missions and 4 rewards each, never past its arrays.
 TEST_F(ActivityRulesTest, TheBoundPageStopsAtItsCapacity) {

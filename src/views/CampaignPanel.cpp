@@ -135,7 +135,10 @@ void CampaignLayer::updateEveryday(const __L2E_SHOW_EVERYDAY& msg) {
         eng::Node* button = signIn->getChildByTag(day);
         if (button == nullptr) continue;
         views::setNumber(child(button, "count_text"), msg.count[day - 1]);
-        views::setImage(child(button, "icon"), GameUtils::format("ui/common/%s", msg.icon[day - 1].c_str()));
+        // The draw tickets come with their folder ("ui/lucky/..."); a plain file name is a common icon.
+        const std::string& icon = msg.icon[day - 1];
+        views::setImage(child(button, "icon"),
+                        icon.find('/') != std::string::npos ? icon : GameUtils::format("ui/common/%s", icon.c_str()));
         views::setText(child(button, "name_text"), msg.name[day - 1]);
         views::setShown(child(button, "state_img"), day < msg.day);
         const bool takeable = day == msg.day && msg.state == 1;

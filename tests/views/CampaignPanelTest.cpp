@@ -4,6 +4,7 @@
 #include "tests/views/ViewsTestSupport.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "views/CampaignPanel.h"
@@ -124,6 +125,22 @@ TEST_F(CampaignPanelTest, TheSignInDaysShowTheTakenMarksAndTheDayToTake) {
     EXPECT_FALSE(shown(at("bg_img/bound_button/tip")));
     ASSERT_TRUE(tapPath("bg_img/everyday_bound_img/#3"));
     EXPECT_NE(lastSent(121), nullptr);
+}
+
+// A sign-in reward of draw tickets names its icon with its folder: the cell shows that picture,
+// while a plain file name is a common icon.
+TEST_F(CampaignPanelTest, ASignInIconWithAFolderIsShownAsItIs) {
+    __L2E_SHOW_EVERYDAY r = signIn(3, 1);
+    r.icon[1] = "ui/lucky/chouqu1.png";
+    r.icon[2] = "ui/lucky/chouqu2.png";
+    answer(r);
+    const std::pair<int, const char*> cells[] = {
+        {1, "ui/common/gold.png"}, {2, "ui/lucky/chouqu1.png"}, {3, "ui/lucky/chouqu2.png"}};
+    for (const auto& [day, path] : cells) {
+        auto* icon = dynamic_cast<eng::ui::ImageView*>(at("bg_img/everyday_bound_img/#" + std::to_string(day) + "/icon"));
+        ASSERT_NE(icon, nullptr) << "day " << day;
+        EXPECT_EQ(icon->getTexturePath(), path) << "day " << day;
+    }
 }
 
 TEST_F(CampaignPanelTest, ActivityRowsComeWaitingFirstThenInProgressThenTaken) {

@@ -152,6 +152,35 @@ TEST_F(EquipRulesTest, LevelUpWithExactGoldPaysRaisesAndPropagatesInOrder) {
     EXPECT_EQ(saved.defence, before.defence + gain.defence);
 }
 
+// A level row is found by its id = the level, whatever the position; the sample table gives each
+// position rows of the same stats, so a piece starts from and grows by what its own rows say.
+TEST_F(EquipRulesTest, EveryPositionLevelsByTheStatsOfItsOwnRows) {
+    for (const auto& [id, row] : equip->equipLevelConfigMap) {
+        SCOPED_TRACE("row " + std::to_string(id));
+        ASSERT_EQ(equip->equipLevelConfigMap.count(row.level), 1u);
+        const __EQUIP_LEVEL_CONFIG& read = equip->equipLevelConfigMap.at(row.level);
+        EXPECT_EQ(read.hp, row.hp);
+        EXPECT_EQ(read.attack, row.attack);
+        EXPECT_EQ(read.defence, row.defence);
+        EXPECT_EQ(read.cost_gold, row.cost_gold);
+    }
+    // The helmet (position 2) levelled once gains its own level-2 row.
+    setHeroLevel(3);
+    setGold(1'000'000);
+    request(47, 2);
+    const __WEAR_DATA before = equip->wearDataMap.at(2);
+    const __EQUIP_LEVEL_CONFIG* own = nullptr;
+    for (const auto& [id, row] : equip->equipLevelConfigMap)
+        if (row.pos == 2 && row.level == before.level + 1) own = &row;
+    ASSERT_NE(own, nullptr);
+    request(48);
+    const __WEAR_DATA after = equip->wearDataMap.at(2);
+    EXPECT_EQ(after.level, before.level + 1);
+    EXPECT_EQ(after.hp - before.hp, own->hp);
+    EXPECT_EQ(after.attack - before.attack, own->attack);
+    EXPECT_EQ(after.defence - before.defence, own->defence);
+}
+
 TEST_F(EquipRulesTest, RefusedLevelUpsAnswerTheirCodeAloneAndWriteNothing) {
     struct Case {
         const char* why;

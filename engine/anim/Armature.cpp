@@ -74,7 +74,7 @@ void ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
     if (!data) return;  // an empty armature plays nothing, quietly
     int index = data->movementIndex(movement);
     if (index < 0) {
-        log("Armature %s: no movement '%s'", data->name.c_str(), movement.c_str());
+        logWarning("Armature %s: no movement '%s'", data->name.c_str(), movement.c_str());
         return;
     }
     m_list.clear();
@@ -85,7 +85,7 @@ void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
     const ArmatureData* data = m_armature->getArmatureData();
     if (!data) return;
     if (index < 0 || index >= static_cast<int>(data->movements.size())) {
-        log("Armature %s: no movement %d", data->name.c_str(), index);
+        logWarning("Armature %s: no movement %d", data->name.c_str(), index);
         return;
     }
     m_list.clear();
@@ -101,7 +101,7 @@ void ArmatureAnimation::playWithNames(const std::vector<std::string>& movements,
         if (index >= 0) {
             list.push_back(index);
         } else {
-            log("Armature %s: no movement '%s'", data->name.c_str(), name.c_str());
+            logWarning("Armature %s: no movement '%s'", data->name.c_str(), name.c_str());
         }
     }
     if (list.empty()) return;
@@ -241,7 +241,7 @@ bool Armature::initWithName(const std::string& name) {
     setName(name);
     m_data = ArmatureDataManager::getInstance().getArmatureData(name);
     if (!m_data) {
-        log("Armature: unknown armature '%s'", name.c_str());
+        logWarning("Armature: unknown armature '%s'", name.c_str());
     } else {
         setContentSize(m_data->size);
         m_bones.reserve(m_data->bones.size());

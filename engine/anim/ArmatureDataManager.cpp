@@ -25,7 +25,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     if (m_files.count(path)) return true;
     FileUtils::Bytes bytes;
     if (!FileUtils::getInstance().readFile(path, bytes)) {
-        if (!m_failed[path]) log("ArmatureDataManager: missing armature file %s", path.c_str());
+        if (!m_failed[path]) logWarning("ArmatureDataManager: missing armature file %s", path.c_str());
         m_failed[path] = true;
         return false;
     }
@@ -33,7 +33,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     std::vector<std::shared_ptr<const ArmatureData>> list;
     std::string error;
     if (!parseArmatureFile(std::string(bytes.begin(), bytes.end()), list, &error)) {
-        if (!m_failed[path]) log("ArmatureDataManager: bad armature file %s: %s", path.c_str(), error.c_str());
+        if (!m_failed[path]) logWarning("ArmatureDataManager: bad armature file %s: %s", path.c_str(), error.c_str());
         m_failed[path] = true;
         return false;
     }

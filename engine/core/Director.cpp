@@ -94,7 +94,7 @@ Vec2 Director::convertToUI(Vec2 designPoint) const {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        log("Director::runWithScene: null scene refused");
+        logWarning("Director::runWithScene: null scene refused");
         return;
     }
     if (m_runningScene) {
@@ -108,11 +108,11 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director::replaceScene: null scene refused");
+        logWarning("Director::replaceScene: null scene refused");
         return;
     }
     if (scene == m_runningScene.get()) {
-        log("Director::replaceScene: the scene is already running");
+        logWarning("Director::replaceScene: the scene is already running");
         return;
     }
     m_nextScene.reset(scene);
@@ -169,6 +169,7 @@ void Director::mainLoop(float dt) {
     if (m_renderHook) m_renderHook(m_runningScene.get());
     AutoreleasePool::getInstance().drain();
     flushPendingWrites();  // each save file the frame changed, once
+    flushLog();            // the frame's lines in one write
     m_inFrame = false;
 }
 

@@ -44,7 +44,7 @@ EventDispatcher::List* EventDispatcher::customList(std::string_view name) {
 ListenerId EventDispatcher::add(EventListener* listener, Node* node, int priority) {
     if (!listener) return {};
     if (listener->m_regId != 0) {
-        log("EventDispatcher: listener already registered");
+        logWarning("EventDispatcher: listener already registered");
         return {};
     }
     List* list = nullptr;
@@ -80,7 +80,7 @@ ListenerId EventDispatcher::addEventListenerWithFixedPriority(EventListener* lis
 
 ListenerId EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!node) {
-        log("EventDispatcher: scene-graph listener without a node refused");
+        logWarning("EventDispatcher: scene-graph listener without a node refused");
         return {};
     }
     return add(listener, node, 0);

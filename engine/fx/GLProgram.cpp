@@ -79,7 +79,7 @@ GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, cons
 
 bool GLProgram::initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
     if (vertexSource.empty() || fragmentSource.empty()) {
-        log("GLProgram: empty shader source");
+        logWarning("GLProgram: empty shader source");
         return false;
     }
     m_vertex = vertexSource;
@@ -112,7 +112,7 @@ GLProgramCache::GLProgramCache() {
 GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
     auto it = m_programs.find(name);
     if (it == m_programs.end()) {
-        log("GLProgramCache: no program '%s'", name.c_str());
+        logWarning("GLProgramCache: no program '%s'", name.c_str());
         return nullptr;
     }
     return it->second.get();

@@ -79,13 +79,13 @@ std::shared_ptr<const ParticleConfig> loadParticleConfig(const std::string& path
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) return it->second;
     if (!FileUtils::getInstance().isFileExist(path)) {
-        log("ParticleSystem: missing particle file %s", path.c_str());
+        logWarning("ParticleSystem: missing particle file %s", path.c_str());
         return nullptr;
     }
     std::string error;
     auto config = parseParticleConfig(plist::readDictionary(path), &error);
     if (!config) {
-        log("ParticleSystem: bad particle file %s: %s", path.c_str(), error.c_str());
+        logWarning("ParticleSystem: bad particle file %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     c[path] = config;

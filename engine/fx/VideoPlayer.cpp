@@ -28,7 +28,7 @@ void VideoPlayer::play() {
     if (m_playing) return;
     if (!m_started) {
         if (!m_file.empty() && !FileUtils::getInstance().isFileExist(m_file)) {
-            log("VideoPlayer: missing video %s", m_file.c_str());  // plays its length anyway: the story goes on
+            logWarning("VideoPlayer: missing video %s", m_file.c_str());  // plays its length anyway: the story goes on
         }
         m_played = 0.0;
         m_started = true;

@@ -102,7 +102,7 @@ bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) cons
     touchResources();
     if (m_failWrites > 0) {
         --m_failWrites;
-        log("FileUtils: write of %s failed", path.c_str());
+        logError("FileUtils: write of %s failed", path.c_str());
         return false;
     }
     std::optional<WriteStep> failAt;
@@ -121,7 +121,7 @@ bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) cons
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     int fd = -1;
     if (failed(WriteStep::Open, [&] { return (fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) >= 0; })) {
-        log("FileUtils: cannot open %s for writing: %s", tmp.c_str(), std::strerror(errno));
+        logError("FileUtils: cannot open %s for writing: %s", tmp.c_str(), std::strerror(errno));
         if (fd >= 0) ::close(fd);
         fs::remove(tmp, ec);
         return false;
@@ -130,7 +130,7 @@ bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) cons
         const int err = errno;
         ::close(fd);
         fs::remove(tmp, ec);
-        log("FileUtils: %s of %s failed: %s", what, path.c_str(), std::strerror(err));
+        logError("FileUtils: %s of %s failed: %s", what, path.c_str(), std::strerror(err));
         return false;
     };
     const auto* p = data.data();
@@ -148,13 +148,13 @@ bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) cons
     if (::close(fd) != 0) {
         const int err = errno;
         fs::remove(tmp, ec);
-        log("FileUtils: write of %s failed: %s", path.c_str(), std::strerror(err));
+        logError("FileUtils: write of %s failed: %s", path.c_str(), std::strerror(err));
         return false;
     }
     if (failed(WriteStep::Rename, [&] { return ::rename(tmp.c_str(), path.c_str()) == 0; })) {
         const int err = errno;
         fs::remove(tmp, ec);
-        log("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(err));
+        logError("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
@@ -168,7 +168,7 @@ bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) cons
         return synced;
     });
     if (folderFailed) {
-        log("FileUtils: flush of the folder of %s failed: %s", path.c_str(), std::strerror(errno));
+        logError("FileUtils: flush of the folder of %s failed: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;

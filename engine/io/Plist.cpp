@@ -63,12 +63,12 @@ bool parse(const std::string& xml, Value& out) {
 Value readFile(const std::string& name) {
     FileUtils::Bytes data;
     if (!FileUtils::getInstance().readFile(name, data)) {
-        log("plist: cannot read %s", name.c_str());
+        logWarning("plist: cannot read %s", name.c_str());
         return Value();
     }
     Value v;
     if (!parse(std::string(data.begin(), data.end()), v)) {
-        log("plist: %s is not a valid property list", name.c_str());
+        logWarning("plist: %s is not a valid property list", name.c_str());
     }
     return v;
 }

@@ -149,7 +149,7 @@ bool readTileLayer(const XMLElement* e, const LayerState& state, TmxTileLayer& o
     if (!data) return true;  // an empty layer
     const std::string encoding = attr(data, "encoding"), compression = attr(data, "compression");
     auto fail = [&](const std::string& why) {
-        log("TmxMap: layer %s: %s", out.name.c_str(), why.c_str());
+        logWarning("TmxMap: layer %s: %s", out.name.c_str(), why.c_str());
         return false;
     };
     const XMLElement* chunk = data->FirstChildElement("chunk");
@@ -209,7 +209,7 @@ bool readTileset(const XMLElement* ts, const std::string& dir, TmxTileset& out) 
     std::string text = FileUtils::getInstance().getStringFromFile(path);
     tinyxml2::XMLDocument doc;
     if (text.empty() || doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
-        log("TmxMap: cannot read tileset %s", path.c_str());
+        logWarning("TmxMap: cannot read tileset %s", path.c_str());
         return false;
     }
     readTilesetBody(doc.RootElement(), out);
@@ -325,24 +325,24 @@ const ValueMap* TmxObjectGroup::objectNamed(const std::string& objectName) const
 std::unique_ptr<TmxMap> TmxMap::parse(const std::string& xml, const std::string& dir) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) {
-        log("TmxMap: malformed XML: %s", doc.ErrorStr());
+        logWarning("TmxMap: malformed XML: %s", doc.ErrorStr());
         return nullptr;
     }
     const XMLElement* root = doc.RootElement();
     if (!root || std::strcmp(root->Name(), "map") != 0) {
-        log("TmxMap: no <map> element");
+        logWarning("TmxMap: no <map> element");
         return nullptr;
     }
     std::string orientation = attr(root, "orientation");
     if (!orientation.empty() && orientation != "orthogonal") {
-        log("TmxMap: unsupported orientation %s", orientation.c_str());
+        logWarning("TmxMap: unsupported orientation %s", orientation.c_str());
         return nullptr;
     }
     auto map = std::make_unique<TmxMap>();
     map->m_mapSize = {attrFloat(root, "width"), attrFloat(root, "height")};
     map->m_tileSize = {attrFloat(root, "tilewidth"), attrFloat(root, "tileheight")};
     if (map->m_mapSize.width < 0 || map->m_mapSize.height < 0 || map->m_tileSize.width < 0 || map->m_tileSize.height < 0) {
-        log("TmxMap: negative map or tile size");
+        logWarning("TmxMap: negative map or tile size");
         return nullptr;
     }
     readProperties(root, map->m_properties);
@@ -361,14 +361,14 @@ std::shared_ptr<const TmxMap> TmxMap::open(const std::string& file) {
     if (auto it = c.find(file); it != c.end()) return it->second;
     FileUtils::Bytes bytes;
     if (!FileUtils::getInstance().readFile(file, bytes)) {
-        log("TmxMap: missing map %s", file.c_str());
+        logWarning("TmxMap: missing map %s", file.c_str());
         return nullptr;
     }
     std::string dir;
     if (auto slash = file.find_last_of('/'); slash != std::string::npos) dir = file.substr(0, slash);
     std::shared_ptr<const TmxMap> map = parse(std::string(bytes.begin(), bytes.end()), dir);
     if (!map) {
-        log("TmxMap: cannot load %s", file.c_str());
+        logWarning("TmxMap: cannot load %s", file.c_str());
         return nullptr;
     }
     c[file] = map;

@@ -27,7 +27,8 @@ std::string defaultSaveDir() {
 
 std::string hostUsage() {
     return "usage: varno [--window | --headless] [--frames N] [--script FILE] [--res DIR] [--save-dir DIR]\n"
-           "             [--device-id TEXT] [--offline] [--shots-dir DIR] [--seed N] [--clock SECONDS]";
+           "             [--device-id TEXT] [--offline] [--shots-dir DIR] [--seed N] [--clock SECONDS]\n"
+           "             [--log FILE] [-v | --verbose | -q | --quiet]";
 }
 
 HostOptionsResult parseHostOptions(int argc, const char* const* argv) {
@@ -54,6 +55,12 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             r.options.window = true;
         } else if (a == "--offline") {
             r.options.offline = true;
+        } else if (a == "--verbose" || a == "-v") {
+            r.options.verbose = true;
+        } else if (a == "--quiet" || a == "-q") {
+            r.options.quiet = true;
+        } else if (a == "--log") {
+            if (!value(i, a, r.options.logFile)) break;
         } else if (a == "--help" || a == "-h") {
             r.help = true;
         } else if (a == "--frames") {
@@ -102,6 +109,7 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         }
     }
     if (r.ok() && r.options.window && r.options.headless) r.error = "options --window and --headless exclude each other";
+    if (r.ok() && r.options.verbose && r.options.quiet) r.error = "options --verbose and --quiet exclude each other";
     return r;
 }
 
@@ -163,7 +171,7 @@ bool HeadlessHost::launch(Application* app) {
     if (app) {
         app->setupContextAttrs();
         if (!app->onLaunched()) {
-            log("HeadlessHost: the application failed to launch");
+            logError("HeadlessHost: the application failed to launch");
             return false;
         }
     }

@@ -37,6 +37,9 @@ struct HostOptions {
     std::string shotsDir;                 // --shots-dir DIR
     std::optional<long> seed;             // --seed N: srand48(N) before the launch
     std::optional<double> clock;          // --clock SECONDS: the virtual clock's start (Unix time)
+    std::string logFile;                  // --log FILE: the whole log (empty: defaultLogPath)
+    bool verbose = false;                 // -v, --verbose: every log line on the terminal too
+    bool quiet = false;                   // -q, --quiet: only errors on the terminal
 };
 
 struct HostOptionsResult {
@@ -47,8 +50,8 @@ struct HostOptionsResult {
 };
 
 // Parses argv (argv[0] skipped). Unknown options and missing or bad values are errors, and so is
-// asking for both --window and --headless. --clock takes a time from 0 to kLatestClock (the end of
-// year 9999), so the calendar code can always convert it.
+// asking for both --window and --headless, or both --verbose and --quiet. --clock takes a time
+// from 0 to kLatestClock (the end of year 9999), so the calendar code can always convert it.
 inline constexpr double kLatestClock = 253402300799.0;
 [[nodiscard]] HostOptionsResult parseHostOptions(int argc, const char* const* argv);
 [[nodiscard]] HostOptionsResult parseHostOptions(const std::vector<std::string>& args);

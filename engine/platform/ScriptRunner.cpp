@@ -73,7 +73,7 @@ void ScriptRunner::fail(int code) {
 }
 
 void ScriptRunner::untilTimedOut(const ScriptCommand& cmd) {
-    log("script line %d: until %s: not dispatched within %g s", cmd.line, cmd.text.c_str(), cmd.seconds);
+    logError("script line %d: until %s: not dispatched within %g s", cmd.line, cmd.text.c_str(), cmd.seconds);
     fail(kExitUntilTimedOut);
 }
 
@@ -82,7 +82,7 @@ bool ScriptRunner::touch(const ScriptCommand& cmd) {
     if (!cmd.text.empty()) {
         Node* node = visibleNode(cmd.text);
         if (!node) {
-            log("script line %d: touch %s: no visible node \"%s\"", cmd.line, phaseName(cmd.kind), cmd.text.c_str());
+            logError("script line %d: touch %s: no visible node \"%s\"", cmd.line, phaseName(cmd.kind), cmd.text.c_str());
             return false;
         }
         p = node->getWorldCenter() + cmd.point;  // the point is the offset then
@@ -102,7 +102,7 @@ std::string ScriptRunner::shotPath(const std::string& name) const {
 
 void ScriptRunner::takeShot(const ScriptCommand& cmd) {
     if (!m_shot) {
-        log("script line %d: shot \"%s\": this build draws no pictures", cmd.line, cmd.text.c_str());
+        logWarning("script line %d: shot \"%s\": this build draws no pictures", cmd.line, cmd.text.c_str());
         return;
     }
     const std::string path = shotPath(cmd.text);
@@ -112,7 +112,7 @@ void ScriptRunner::takeShot(const ScriptCommand& cmd) {
     if (err.empty())
         log("script line %d: shot written to %s", cmd.line, path.c_str());
     else
-        log("script line %d: shot \"%s\" failed: %s", cmd.line, path.c_str(), err.c_str());
+        logError("script line %d: shot \"%s\" failed: %s", cmd.line, path.c_str(), err.c_str());
 }
 
 void ScriptRunner::step(double now) {
@@ -163,7 +163,7 @@ void ScriptRunner::step(double now) {
         case Kind::TapPath: {
             Node* node = visibleNode(cmd.text);
             if (!node) {
-                log("script line %d: no visible node \"%s\"", cmd.line, cmd.text.c_str());
+                logWarning("script line %d: no visible node \"%s\"", cmd.line, cmd.text.c_str());
                 return;
             }
             Vec2 p = node->getWorldCenter();
@@ -182,7 +182,7 @@ void ScriptRunner::step(double now) {
             return;
         case Kind::Request:
             if (RequestHook hook = requestHook()) hook(cmd.words);
-            else log("script line %d: request %d: this program takes no requests", cmd.line, cmd.words.at(0));
+            else logWarning("script line %d: request %d: this program takes no requests", cmd.line, cmd.words.at(0));
             return;
         case Kind::KeyBack:
             director.queueKey(KeyCode::Back, true);

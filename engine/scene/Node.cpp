@@ -57,11 +57,11 @@ void Node::addChild(Node* child) { addChild(child, child ? child->m_localZOrder 
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
-        log("Node::addChild: null child ignored");
+        logWarning("Node::addChild: null child ignored");
         return;
     }
     if (child->m_parent || child == this) {
-        log("Node::addChild: '%s' already has a parent", child->m_name.c_str());
+        logWarning("Node::addChild: '%s' already has a parent", child->m_name.c_str());
         assert(false && "addChild: the child already has a parent");
         return;
     }

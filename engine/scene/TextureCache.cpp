@@ -89,7 +89,7 @@ Texture* TextureCache::addImage(const std::string& path, const std::optional<Col
         m_misses[path] = generation;
         if (!m_reportedMissing[path]) {
             m_reportedMissing[path] = true;
-            log("TextureCache: cannot load image '%s'", path.c_str());
+            logMissing(MissingContent::Picture, "TextureCache: cannot load image '%s'", path.c_str());
         }
         return nullptr;
     }

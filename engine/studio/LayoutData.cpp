@@ -345,14 +345,14 @@ std::shared_ptr<const LayoutFile> LayoutCache::load(const std::string& path) {
     if (auto it = m_files.find(path); it != m_files.end()) return it->second;
     FileUtils::Bytes bytes;
     if (!FileUtils::getInstance().readFile(path, bytes)) {
-        log("LayoutCache: missing layout %s", path.c_str());
+        logWarning("LayoutCache: missing layout %s", path.c_str());
         return nullptr;
     }
     ++m_parseCount;
     std::string error;
     auto file = parseLayoutFile(std::string(bytes.begin(), bytes.end()), path, &error);
     if (!file) {
-        log("LayoutCache: bad layout %s: %s", path.c_str(), error.c_str());
+        logWarning("LayoutCache: bad layout %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     m_files[path] = file;

@@ -77,7 +77,7 @@ Node* buildProjectNode(const LayoutNodeDesc& d) {
     auto& stack = buildStack();
     bool cycle = std::find(stack.begin(), stack.end(), file) != stack.end();
     if (cycle) {
-        log("StudioLoader: layout %s embeds itself", file.c_str());
+        logWarning("StudioLoader: layout %s embeds itself", file.c_str());
     }
     Node* n = cycle ? Node::create() : StudioLoader::createNode(file);
     if (!n) return nullptr;

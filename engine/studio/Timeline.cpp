@@ -75,7 +75,7 @@ bool Timeline::hasSection(const std::string& name) const { return m_data && m_da
 bool Timeline::play(const std::string& section, bool loop, EndCallback onEnd) {
     const TimelineSection* s = m_data ? m_data->section(section) : nullptr;
     if (!s) {
-        log("Timeline: no section '%s'", section.c_str());
+        logWarning("Timeline: no section '%s'", section.c_str());
         return false;
     }
     ++m_playId;

@@ -16,13 +16,13 @@ int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f
 
 SdlAudio::SdlAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("SdlAudio: no sound (%s)", SDL_GetError());
+        logWarning("SdlAudio: no sound (%s)", SDL_GetError());
         return;
     }
     m_subsystem = true;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("SdlAudio: no sound device (%s)", Mix_GetError());
+        logWarning("SdlAudio: no sound device (%s)", Mix_GetError());
         return;
     }
     m_open = true;
@@ -49,7 +49,7 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::read(const std::string& file, std::vector<std::uint8_t>& bytes) {
     if (!file.empty() && FileUtils::getInstance().readFile(file, bytes) && !bytes.empty()) return true;
-    if (m_reported.insert(file).second) log("SdlAudio: no sound file '%s'", file.c_str());
+    if (m_reported.insert(file).second) logMissing(MissingContent::Sound, "SdlAudio: no sound file '%s'", file.c_str());
     return false;
 }
 
@@ -59,7 +59,7 @@ _Mix_Music* SdlAudio::music(const std::string& file) {
     if (read(file, m.bytes)) {
         m.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m.bytes.data(), static_cast<int>(m.bytes.size())), 1);
         if (!m.music && m_reported.insert(file).second)
-            log("SdlAudio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
+            logWarning("SdlAudio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
     }
     return m.music;
 }
@@ -70,7 +70,7 @@ Mix_Chunk* SdlAudio::effect(const std::string& file) {
     Mix_Chunk* c = nullptr;
     if (read(file, bytes)) {
         c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!c && m_reported.insert(file).second) log("SdlAudio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
+        if (!c && m_reported.insert(file).second) logWarning("SdlAudio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
     }
     m_effects[file] = c;
     return c;

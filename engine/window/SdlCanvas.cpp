@@ -69,7 +69,7 @@ SDL_Vertex vertex(Vec2 px, Color4B c, float u, float v) {
 SdlLibraries::SdlLibraries() {
     if (g_libraryUsers++ > 0) return;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    if (TTF_Init() != 0) log("SdlCanvas: no font library: %s", TTF_GetError());
+    if (TTF_Init() != 0) logWarning("SdlCanvas: no font library: %s", TTF_GetError());
 }
 
 SdlLibraries::~SdlLibraries() {
@@ -191,7 +191,7 @@ const SdlCanvas::Pic* SdlCanvas::picture(const Texture* texture) {
             if (pic.texture) ++m_uploads;
         }
     }
-    if (!pic.texture) log("SdlCanvas: cannot decode image '%s': %s", path.c_str(), IMG_GetError());
+    if (!pic.texture) logWarning("SdlCanvas: cannot decode image '%s': %s", path.c_str(), IMG_GetError());
     auto& slot = m_textures[key];
     slot = pic;
     return slot.texture ? &slot : nullptr;
@@ -205,7 +205,7 @@ TTF_Font* SdlCanvas::font(bool wide, int px) {
     if (!f) f = TTF_OpenFont(wide ? kLatinFont : kWideFont, px);  // either covers plain text
     if (!f) {
         static bool reported = false;
-        if (!reported) log("SdlCanvas: no font to draw text with (%s)", TTF_GetError());
+        if (!reported) logWarning("SdlCanvas: no font to draw text with (%s)", TTF_GetError());
         reported = true;
     }
     m_fonts[key] = f;
@@ -466,7 +466,7 @@ Image SdlCanvas::readPixels() const {
     img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
     SDL_Rect r{0, 0, img.width, img.height};
     if (SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ABGR8888, img.rgba.data(), img.width * 4) != 0) {
-        log("SdlCanvas: cannot read the frame: %s", SDL_GetError());
+        logError("SdlCanvas: cannot read the frame: %s", SDL_GetError());
         return {};
     }
     return img;

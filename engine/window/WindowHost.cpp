@@ -94,7 +94,7 @@ bool WindowHost::launch(Application* app) {
     if (app) {
         app->setupContextAttrs();
         if (!app->onLaunched()) {
-            log("WindowHost: the application failed to launch");
+            logError("WindowHost: the application failed to launch");
             return false;
         }
     }

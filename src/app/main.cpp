@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "control/ClientLogic.h"
 #include "services/Singleton.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/HeadlessHost.h"
@@ -38,19 +39,31 @@ bool displayAvailable() {
     return false;
 }
 
+// The whole log to the file, the terminal as the options say. A log file that cannot be made
+// is a warning: the game runs without it.
+void openProgramLog(const eng::HostOptions& options) {
+    eng::LogSetup setup;
+    setup.filePath = options.logFile.empty() ? eng::defaultLogPath() : options.logFile;
+    setup.terminal = options.verbose ? eng::LogTerminal::Everything
+                     : options.quiet ? eng::LogTerminal::Errors
+                                     : eng::LogTerminal::Problems;
+    std::string error;
+    if (!eng::openLog(setup, error)) eng::logWarning("varno: %s", error.c_str());
+}
+
 // Sets the host up, plays the game to its end and tears the game down. release frees what the
 // host's helpers hold before the engine goes.
 template <typename Host, typename Release>
 int play(Host& host, Release release) {
     int code = 2;
     if (!host.setUp()) {
-        std::fprintf(stderr, "varno: %s\n", host.error().c_str());
+        eng::logError("varno: %s", host.error().c_str());
     } else {
-        AppDelegate app;  // outlives the run; the host does not own it
+        eng::installLogSignalFlush();  // after the window's own handlers, which it keeps
+        AppDelegate app;               // outlives the run; the host does not own it
         code = host.run(&app);
-        std::fprintf(stderr, "varno: %llu frames run, game state %d\n",
-                     static_cast<unsigned long long>(host.framesRun()),
-                     static_cast<int>(Singleton<ClientLogic>::instance()->getCurrState()));
+        eng::log("varno: %llu frames run, game state %d", static_cast<unsigned long long>(host.framesRun()),
+                 static_cast<int>(Singleton<ClientLogic>::instance()->getCurrState()));
         // Game singletons hold nodes and listeners: they go before the engine.
         destroyAllSingletons();
     }
@@ -74,13 +87,15 @@ int main(int argc, char** argv) {
     if (parsed.options.scriptPath.empty()) {
         parsed.options.scriptPath = defaultScript(parsed.options);
     }
+    openProgramLog(parsed.options);
     bool window = parsed.options.window;
 #ifdef VARNO_HAS_WINDOW
     // Neither flag: the window when there is a display to show it on.
     if (!window && !parsed.options.headless) window = displayAvailable();
 #else
     if (window) {
-        std::fprintf(stderr, "varno: this build has no window (configured with VARNO_WINDOW=OFF); use --headless\n");
+        eng::logError("varno: this build has no window (configured with VARNO_WINDOW=OFF); use --headless");
+        eng::closeLog();
         return 2;
     }
 #endif
@@ -105,5 +120,6 @@ int main(int argc, char** argv) {
 #endif
     }
     eng::shutDownEngine();
+    eng::closeLog();
     return code;
 }

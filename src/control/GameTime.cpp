@@ -57,7 +57,7 @@ bool GameTime::save2FlagJson() {
     writer.EndArray();
     const std::string text = encode(std::string(buffer.GetString(), buffer.GetSize()));
     if (!eng::FileUtils::getInstance().writeStringToFile(text, writablePath(kFlagFile))) {
-        eng::log("GameTime: could not write \"%s\"", kFlagFile);
+        eng::logError("GameTime: could not write \"%s\"", kFlagFile);
         return false;
     }
     return true;

@@ -78,7 +78,7 @@ bool SaveFile::open(Document& doc, bool checkKind) const {
     if (ok && checkKind) ok = (m_kind == SaveKind::Object) ? doc.IsObject() : doc.IsArray();
     if (!ok && !m_damageLogged) {
         m_damageLogged = true;
-        eng::log("%s: save data unreadable, the feature keeps no data", m_fileName.c_str());
+        eng::logWarning("%s: save data unreadable, the feature keeps no data", m_fileName.c_str());
     }
     return ok;
 }

@@ -84,4 +84,32 @@ TEST_F(ProgramTest, AScriptLineOfOnlyAFormFeedIsBlank) {
     EXPECT_NE(r.err.find("frames run"), std::string::npos) << r.err;
 }
 
+// The whole log goes to the state folder's file (the previous run's kept as .1); the terminal
+// shows the problems and the last line, everything with -v, only errors with -q.
+TEST_F(ProgramTest, TheLogFileHoldsEverythingAndTheTerminalOnlyWhatItsOptionSays) {
+    const std::string saves = " --save-dir '" + path("saves") + "'";
+    const std::string logFile = path("state/varno/varno.log");  // XDG_STATE_HOME is the test's folder
+    const ProgramRun plain = run(saves);
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    std::ifstream in(logFile);
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("SplashScene::init\n"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("varno: 30 frames run, game state"), std::string::npos) << log.str();
+    EXPECT_EQ(plain.err.find("SplashScene::init"), std::string::npos) << plain.err;
+    EXPECT_EQ(plain.err.substr(plain.err.rfind('\n', plain.err.size() - 2) + 1, 20), "varno: 30 frames run") << plain.err;
+
+    const ProgramRun verbose = run("-v" + saves);
+    EXPECT_NE(verbose.err.find("SplashScene::init\n"), std::string::npos) << verbose.err;
+    EXPECT_TRUE(fs::exists(logFile + ".1"));
+
+    const ProgramRun quiet = run("--quiet --log '" + path("other.log") + "'" + saves);
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_TRUE(fs::exists(path("other.log")));
+
+    const ProgramRun both = run("-v -q" + saves);
+    EXPECT_EQ(both.code, 2);
+}
+
 } // namespace

@@ -194,6 +194,8 @@ protected:
         ::tzset();
         m_saveDir = eng::makeTempDir("varno-road");
         ASSERT_FALSE(m_saveDir.empty()) << "cannot create a temporary directory";
+        // The programs a test starts keep their log files here, not in the user's state folder.
+        ::setenv("XDG_STATE_HOME", (m_saveDir / "state").c_str(), 1);
     }
     void TearDown() override { eng::removeTempDir(m_saveDir.string()); }
 

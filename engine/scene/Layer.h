@@ -21,9 +21,11 @@ public:
     static LayerColor* create(Color4B color, float width, float height);
     bool initWithColor(Color4B color, float width, float height);
 
-    // Colour and opacity of the fill (the node's colour and opacity).
+    // Colour and opacity of the fill (the node's colour and opacity). The opacity is the fill's
+    // only: a dim backdrop under a popup leaves the popup opaque.
     void setLayerColor(Color4B c);
     [[nodiscard]] Color4B getLayerColor() const;
+    [[nodiscard]] bool cascadesOpacity() const override { return false; }
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:

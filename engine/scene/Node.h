@@ -127,6 +127,9 @@ public:
     [[nodiscard]] bool isVisibleInTree() const;
     virtual void setOpacity(std::uint8_t o) { m_opacity = o; }
     [[nodiscard]] std::uint8_t getOpacity() const { return m_opacity; }
+    // Whether the children are drawn with this node's opacity too (a fade of a panel fades what
+    // it holds). A colour layer keeps its opacity to its own fill.
+    [[nodiscard]] virtual bool cascadesOpacity() const { return true; }
     virtual void setColor(Color3B c) { m_color = c; }
     [[nodiscard]] Color3B getColor() const { return m_color; }
     // Reorders the node among its siblings (keeps its insertion rank among equal z).

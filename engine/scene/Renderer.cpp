@@ -40,7 +40,8 @@ void Renderer::render(Node* root) {
     // Opacity and clips of the root's ancestors count too (a subtree drawn on its own).
     unsigned opacity = 255;
     m_clip.reset();
-    for (Node* p = root->getParent(); p; p = p->getParent()) opacity = opacity * p->getOpacity() / 255;
+    for (Node* p = root->getParent(); p; p = p->getParent())
+        if (p->cascadesOpacity()) opacity = opacity * p->getOpacity() / 255;
     RefPtr<Node> keep(root);
     visit(root, parentToWorld, static_cast<std::uint8_t>(opacity));
     m_current = nullptr;
@@ -68,12 +69,13 @@ void Renderer::visit(Node* node, const AffineTransform& parentToWorld, std::uint
         }
     }
     const std::vector<Node*> children = node->getChildren();
+    const std::uint8_t childOpacity = node->cascadesOpacity() ? opacity : parentOpacity;
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world, opacity);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world, childOpacity);
     m_current = node;
     m_opacity = opacity;
     node->draw(*this, world, flags);
-    for (; i < children.size(); ++i) visit(children[i], world, opacity);
+    for (; i < children.size(); ++i) visit(children[i], world, childOpacity);
     m_clip = outerClip;
 }
 

@@ -14,7 +14,8 @@
 // add passes of its own before or after its base's. The commands hold their texture and program
 // state until the next render or clear(); owner pointers are for comparison only.
 //
-// Opacity cascades: a node is drawn with its own opacity times its ancestors'. A node whose
+// Opacity cascades: a node is drawn with its own opacity times its ancestors' (a colour layer's
+// opacity is its fill's only: Node::cascadesOpacity). A node whose
 // clipsDrawing() is true (clipping panels, scroll views) clips its subtree to its rectangle; each
 // command carries the world-space clip it is drawn under.
 #include "engine/base/AffineTransform.h"

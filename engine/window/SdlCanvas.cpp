@@ -23,6 +23,7 @@ int g_libraryUsers = 0;
 constexpr const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kWideFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr std::uint64_t kTextKeepFrames = 120;  // a text not drawn for this long is dropped
+constexpr int kPlaceholderNameSize = 10;        // px, the name on a missing picture's box
 
 SDL_BlendMode toSdl(BlendFunc b) {
     if (b.dst == BlendFunc::kOne) return SDL_BLENDMODE_ADD;
@@ -426,14 +427,16 @@ void SdlCanvas::drawPlaceholder(const QuadCommand& c, const std::string& path) {
     drawSolid(t, {q.minX(), q.maxY() - lh, q.size.width, lh}, edge, alpha);
     drawSolid(t, {q.minX(), q.minY(), lw, q.size.height}, edge, alpha);
     drawSolid(t, {q.maxX() - lw, q.minY(), lw, q.size.height}, edge, alpha);
-    // The file's name in small text, when it fits.
+    // The file's name, small in the box's top-left corner and upright whatever the node's flips
+    // or turns, so that a number or title drawn on the box stays readable over it.
     const std::string label = placeholderLabel(path);
     if (label.empty() || onScreen.size.height < 14.f || onScreen.size.width < 24.f) return;
-    const TextPic* pic = text(label, {}, 12, 0, TextAlign::Center);
-    if (!pic || pic->width + 4.f > onScreen.size.width) return;
-    const float w = static_cast<float>(pic->width) / sx, h = static_cast<float>(pic->height) / sy;
-    drawTextured(pic->texture, pic->width, pic->height, t, {q.midX() - w * 0.5f, q.midY() - h * 0.5f, w, h}, {},
-                 {255, 255, 255, fill.a}, alpha, false, false);
+    const TextPic* pic = text(label, {}, kPlaceholderNameSize, 0, TextAlign::Left);
+    if (!pic || pic->width + 4.f > onScreen.size.width || pic->height + 2.f > onScreen.size.height) return;
+    const auto w = static_cast<float>(pic->width), h = static_cast<float>(pic->height);
+    drawTextured(pic->texture, pic->width, pic->height, AffineTransform{},
+                 {onScreen.minX() + 2.f, onScreen.maxY() - 1.f - h, w, h}, {}, {255, 255, 255, fill.a}, alpha, false,
+                 false);
 }
 
 void SdlCanvas::drawTriangles(const QuadCommand& c, const DrawExtra& tris) {

@@ -243,7 +243,7 @@ void CampaignLayer::updateActiveBox(const __L2E_UPDATE_CAMPAIGN_ACTIVE_BOX& msg)
     }
     // A closed or taken box: its contents, previewed.
     if (m_boxPopup != nullptr) m_boxPopup->removeFromParent();
-    m_boxPopup = views::DimPopup::open(this, "csb/everyday/everyday_mission_get.csb");
+    m_boxPopup = views::DimPopup::open(this, "csb/everyday/everyday_mission_get.csb", "in", views::DimPopup::Backdrop::Plain);
     if (m_boxPopup == nullptr) return;
     const int entries = std::clamp(msg.entries, 0, kShowGetEntries);
     for (int n = 1; n <= 4; ++n) {

@@ -179,7 +179,7 @@ void HallLuckyLayer::onDrawTen(const __L2E_DRAW_TEN& msg) {
 }
 
 views::DimPopup* HallLuckyLayer::openResult(const char* file) {
-    views::DimPopup* popup = views::DimPopup::open(this, file, "");
+    views::DimPopup* popup = views::DimPopup::open(this, file, "", views::DimPopup::Backdrop::Plain);
     if (popup == nullptr) return nullptr;
     // Touches do nothing until "play" has ended; then the first one closes the popup.
     views::playOnce(popup->timeline(), "play", [popup] { popup->onTouch([popup] { popup->close(false); }); });
@@ -202,13 +202,13 @@ void HallLuckyLayer::fillResult(eng::Node* icon, const std::string& path, const 
 
 void HallLuckyLayer::openRewardList(const char* file) {
     views::playEffect("click.mp3");
-    views::DimPopup* popup = views::DimPopup::open(this, file);
+    views::DimPopup* popup = views::DimPopup::open(this, file, "in", views::DimPopup::Backdrop::Plain);
     if (popup != nullptr) popup->bindButton("close_button", [popup] { popup->close(true); });
 }
 
 void HallLuckyLayer::openPurchase(int count) {
     if (m_buyPopup == nullptr) {
-        m_buyPopup = views::DimPopup::open(this, "csb/lucky/luckybuy.csb");
+        m_buyPopup = views::DimPopup::open(this, "csb/lucky/luckybuy.csb", "in", views::DimPopup::Backdrop::Plain);
         if (m_buyPopup == nullptr) return;
         m_buyPopup->bindButton("buy_bg/plus_button", [this] {
             if (m_buyCount < INT_MAX) setPurchaseCount(m_buyCount + 1);  // the count has no cap of its own

@@ -378,7 +378,7 @@ void HallPetOfferLayer::openPopup(const __L2E_SHOW_BUY_OFFER& msg) {
         return;
     }
     if (m_popup != nullptr) m_popup->removeFromParent();  // one popup at a time
-    m_popup = views::DimPopup::open(this, kPopupFile);
+    m_popup = views::DimPopup::open(this, kPopupFile, "in", views::DimPopup::Backdrop::Plain);
     if (m_popup == nullptr) return;
     m_popupSlot = msg.workSlot;
     m_popupCd = m_popup->find("cd_text");

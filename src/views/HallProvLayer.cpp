@@ -324,7 +324,7 @@ void ProvLayer::provReset(const __L2E_PROV_RESET& msg) {
 
 void ProvLayer::clickAddTicket() {
     if (m_buy != nullptr) return;  // one purchase popup at a time
-    m_buy = views::DimPopup::open(this, kBuyFile);
+    m_buy = views::DimPopup::open(this, kBuyFile, "in", views::DimPopup::Backdrop::Plain);
     if (m_buy == nullptr) return;
     views::DimPopup* popup = m_buy;
     setCount(1);

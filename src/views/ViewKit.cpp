@@ -319,15 +319,16 @@ void Guide::removeFingers() {
 
 // ---- popups ------------------------------------------------------------------------------------
 
-DimPopup* DimPopup::open(eng::Node* parent, const std::string& file, const char* firstSection) {
+DimPopup* DimPopup::open(eng::Node* parent, const std::string& file, const char* firstSection, Backdrop backdrop) {
     auto* popup = new (std::nothrow) DimPopup();
-    popup = eng::finishCreate(popup, popup != nullptr && popup->build(file, firstSection));
+    popup = eng::finishCreate(popup, popup != nullptr && popup->build(file, firstSection, backdrop));
     if (popup != nullptr && parent != nullptr) parent->addChild(popup, kPopupZ);
     return popup;
 }
 
-bool DimPopup::build(const std::string& file, const char* firstSection) {
-    if (!initWithColor({10, 10, 10, 127}, GameUtils::winSize.width, GameUtils::winSize.height)) return false;
+bool DimPopup::build(const std::string& file, const char* firstSection, Backdrop backdrop) {
+    const eng::Color4B fill = backdrop == Backdrop::Dim ? eng::Color4B{10, 10, 10, 127} : eng::Color4B{0, 0, 0, 0};
+    if (!initWithColor(fill, GameUtils::winSize.width, GameUtils::winSize.height)) return false;
     auto* swallow = eng::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [this](eng::Touch*, eng::Event*) {

@@ -193,12 +193,15 @@ private:
 
 // A dim popup: a colour layer (10, 10, 10, 127) covering the window with its own swallow-all
 // touch listener, holding a studio file centred on the window, opened with "in". Once its "out"
-// has started its buttons do nothing.
+// has started its buttons do nothing. A plain one has no fill: the screen below shows undimmed
+// around the popup (the lucky results, the pet offer, the ticket and box popups).
 class DimPopup : public eng::LayerColor {
 public:
+    enum class Backdrop { Dim, Plain };
     // Builds it and adds it to parent at z 100, playing firstSection once ("" plays nothing).
     // nullptr only when allocation fails.
-    static DimPopup* open(eng::Node* parent, const std::string& file, const char* firstSection = "in");
+    static DimPopup* open(eng::Node* parent, const std::string& file, const char* firstSection = "in",
+                          Backdrop backdrop = Backdrop::Dim);
 
     [[nodiscard]] eng::Node* root() const { return m_tree.node; }
     [[nodiscard]] eng::Timeline* timeline() const { return m_tree.timeline; }
@@ -218,7 +221,7 @@ public:
 
 private:
     DimPopup() = default;
-    bool build(const std::string& file, const char* firstSection);
+    bool build(const std::string& file, const char* firstSection, Backdrop backdrop);
 
     std::string m_file;
     StudioTree m_tree;

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "CoreTestSupport.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -63,6 +64,29 @@ TEST_F(StringDataTest, ShippedTableHasTheLoadingTips) {
     StringData::reloadForTests();
     for (int i = 0; i < 20; ++i) {
         EXPECT_FALSE(StringData::shared()->stringFromKey("load_tip" + std::to_string(i)).empty()) << i;
+    }
+}
+
+// A refusal's text names the cause its code stands for (the codes of the abyss start and reset
+// checks, and of taking a board offer: 4 too few pets, any other a full board of work).
+TEST_F(StringDataTest, ShippedRefusalsNameTheirOwnCause) {
+    eng::FileUtils::getInstance().setResourceRoot(build_settings::kResDir);
+    StringData::reloadForTests();
+    const struct {
+        const char* key;
+        const char* word;  // a word the text must hold
+    } rows[] = {
+        {"start_abyss_err1", "no such"},  {"start_abyss_err2", "not open"}, {"start_abyss_err3", "fights left"},
+        {"start_abyss_err4", "VIT"},      {"reset_abyss_err1", "no such"},  {"reset_abyss_err2", "resets left"},
+        {"reset_abyss_err3", "diamonds"}, {"take_offer_err1", "work slot"}, {"take_offer_err2", "pets"},
+    };
+    for (const auto& r : rows) {
+        std::string text = StringData::shared()->stringFromKey(r.key);
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string word = r.word;
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(text.find(word), std::string::npos) << r.key << ": \"" << StringData::shared()->stringFromKey(r.key)
+                                                      << "\" should say \"" << r.word << "\"";
     }
 }
 

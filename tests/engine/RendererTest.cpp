@@ -3,12 +3,14 @@
 #include "engine/core/Director.h"
 #include "engine/fx/GLProgram.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/EngineFixture.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,35 @@ TEST_F(RendererTest, ANodeAddsPassesAroundItsOwnQuadAndSeesWhenItsTransformChang
     renderer.setViewRect({400, 300, 100, 100});
     renderer.render(scene());
     EXPECT_EQ(renderer.getCommands().size(), 3u);
+}
+
+TEST_F(RendererTest, AColourLayersOpacityDimsItsFillOnlyWhileAPanelsFadesWhatItHolds) {
+    const std::string png = writePng(writableDir(), "panel.png", 40, 40);
+    auto* dim = LayerColor::create({10, 10, 10, 127});
+    auto* onDim = Sprite::create(png);
+    onDim->setPosition(100, 100);
+    dim->addChild(onDim);
+    auto* fading = Node::create();
+    fading->setOpacity(100);
+    auto* inFade = Sprite::create(png);
+    inFade->setPosition(300, 100);
+    inFade->setOpacity(200);
+    fading->addChild(inFade);
+    dim->addChild(fading);
+    scene()->addChild(dim);
+
+    // Rendering the whole scene, and a subtree on its own (its ancestors' opacity counts).
+    Renderer renderer;
+    for (Node* root : std::vector<Node*>{scene(), onDim}) {
+        renderer.render(root);
+        std::map<const Node*, int> alpha;
+        for (const QuadCommand& q : renderer.getCommands()) alpha[q.getOwner()] = q.getColor().a;
+        if (root == scene()) {
+            EXPECT_EQ(alpha[dim], 127) << "the backdrop keeps its own dimness";
+            EXPECT_EQ(alpha[inFade], 200 * 100 / 255) << "a plain node still fades its children";
+        }
+        EXPECT_EQ(alpha[onDim], 255) << "a popup on the backdrop is drawn opaque";
+    }
 }
 
 } // namespace

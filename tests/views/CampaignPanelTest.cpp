@@ -206,6 +206,7 @@ TEST_F(CampaignPanelTest, ARefusedBoxPreviewsItsContents) {
     answer(closed);
     ASSERT_NE(panel()->boxPopup(), nullptr);
     views::DimPopup* popup = panel()->boxPopup();
+    EXPECT_EQ(popup->getLayerColor().a, 0) << "the box preview lies on a plain layer";
     EXPECT_TRUE(shown(popup->find("icon2")));
     EXPECT_FALSE(shown(popup->find("icon3")));
     EXPECT_EQ(popup->find<eng::ui::Text>("count_text1")->getString(), "500");

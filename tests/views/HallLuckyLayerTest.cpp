@@ -84,6 +84,7 @@ TEST_F(HallLuckyLayerTest, AFreeDrawCountsDownAndItsResultClosesOnlyAfterItsPlay
     EXPECT_EQ(title("bg_img/normal_draw_button"), views::text("draw_one"));
     ASSERT_EQ(popups(), 1u);
     EXPECT_EQ(lastPopup()->find<eng::ui::Text>("icon/count")->getString(), "500");
+    EXPECT_EQ(lastPopup()->getLayerColor().a, 0) << "a result lies on a plain layer, not a dim one";
 
     tapAt({480.f, 320.f});  // during "play"
     step();
@@ -139,6 +140,7 @@ TEST_F(HallLuckyLayerTest, ThePurchaseCountStaysAtLeastOneAndTheBuyLeavesThePopu
     ASSERT_TRUE(tapPath("bg_img/special_ticket_bg/add_ticket_button"));
     settle();
     ASSERT_NE(lucky()->purchasePopup(), nullptr);
+    EXPECT_EQ(lucky()->purchasePopup()->getLayerColor().a, 0) << "the purchase lies on a plain layer";
     ASSERT_TRUE(tapPath("luckybuy/bg_img/buy_bg/reduce_button"));
     EXPECT_EQ(lucky()->purchaseCount(), 1);
     tapPath("luckybuy/bg_img/buy_bg/plus_button");

@@ -232,6 +232,7 @@ TEST_F(HallPetOfferLayerTest, TheFinishPopupBuysOnceAndWorkOverClosesIt) {
     answer(buy);
     settle();
     ASSERT_NE(offers->buyPopup(), nullptr);
+    EXPECT_EQ(offers->buyPopup()->getLayerColor().a, 0) << "the finish popup lies on a plain layer";
     EXPECT_EQ(textAt("ok_button/price_text"), "30");
     EXPECT_TRUE(shown(node("reward2/bg_img/pet1_img")));
     EXPECT_FALSE(shown(node("reward2/bg_img/pet2_img")));

@@ -259,6 +259,7 @@ TEST_F(HallProvLayerTest, ThePurchasePopupCountsAndStays) {
     ASSERT_TRUE(tap("bg_img/add_ticket_button"));
     settle();
     ASSERT_NE(prov->purchasePopup(), nullptr);
+    EXPECT_EQ(prov->purchasePopup()->getLayerColor().a, 0) << "the ticket purchase lies on a plain layer";
     EXPECT_EQ(textAt("bg_img/buy_bg/count_text"), "1");
     ASSERT_TRUE(tap("bg_img/buy_bg/reduce_button"));
     EXPECT_EQ(prov->purchaseCount(), 1) << "never below 1";

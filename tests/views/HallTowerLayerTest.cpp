@@ -164,7 +164,7 @@ TEST_F(HallTowerLayerTest, ReopeningDuringASweepShowsThePopupAndAsksForTheCountd
     EXPECT_EQ(textAt("bg_img/sweep_cd_text/cd_text"), "00:01:01");
 
     // While sweeping, the popup's close closes the whole screen.
-    ASSERT_TRUE(tapPath("bg_img/close_button"));
+    ASSERT_TRUE(tapPath("tower_get/bg_img/close_button"));
     settle();
     EXPECT_EQ(layer(), nullptr);
 }

@@ -151,7 +151,7 @@ TEST_F(DrawTest, MissingPicturesDrawAsNamedPlaceholdersOfTheNodesSize) {
     Image box;
     box.width = 56;
     box.height = 36;
-    for (int y = 62; y < 98; ++y)
+    for (int y = 42; y < 78; ++y)
         for (int x = 12; x < 68; ++x)
             for (int c = 0; c < 4; ++c) box.rgba.push_back(img.rgba[(y * img.width + x) * 4 + c]);
     EXPECT_GT(distinctColours(box), 3u);
@@ -159,6 +159,38 @@ TEST_F(DrawTest, MissingPicturesDrawAsNamedPlaceholdersOfTheNodesSize) {
     // Backgrounds (a quarter of the screen or more) get a dark shade.
     const Color4B bg = SdlCanvas::placeholderColor("ui/hall/bg.png", 960 * 640, {960, 640});
     EXPECT_LT(int(bg.r) + bg.g + bg.b, 3 * 100);
+}
+
+TEST_F(DrawTest, APlaceholdersNameIsSmallUprightAndInItsCorner) {
+    VARNO_SKIP_WITHOUT(kFonts);
+    // The same missing picture twice, the second flipped: a number drawn in the middle of such a
+    // box must not run into the name, and the flip must not mirror the name.
+    auto* plain = ui::ImageView::create("ui/battle/time_bg.png");
+    plain->setContentSize({70, 40});
+    plain->setPosition(40, 60);
+    scene()->addChild(plain);
+    auto* flipped = ui::ImageView::create("ui/battle/time_bg.png");
+    flipped->setContentSize({70, 40});
+    flipped->setPosition(120, 60);
+    flipped->setScaleX(-1.f);
+    scene()->addChild(flipped);
+    const Image img = draw();
+    ASSERT_FALSE(img.empty());
+    auto crop = [&](int x0, int y0, int w, int h) {
+        Image out;
+        out.width = w;
+        out.height = h;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                for (int c = 0; c < 4; ++c) out.rgba.push_back(img.rgba[(y * img.width + x) * 4 + c]);
+        return out;
+    };
+    // Boxes span x 5-75 and 85-155, rows 40-80 of the picture (y down).
+    const Image left = crop(6, 41, 68, 38), right = crop(86, 41, 68, 38);
+    EXPECT_GT(distinctColours(left), 2u) << "the name is written";
+    EXPECT_EQ(left.rgba, right.rgba) << "the flipped box shows its name as the plain one does";
+    EXPECT_EQ(distinctColours(crop(15, 55, 50, 20)), 1u) << "the middle of the box is left to the widget's text";
+    EXPECT_GT(distinctColours(crop(6, 41, 40, 12)), 2u) << "the name sits in the top-left corner";
 }
 
 TEST_F(DrawTest, EachPictureIsUploadedOnceAndReleasedWhenThePurgeDropsIt) {

@@ -15,6 +15,7 @@ constexpr int kNormal = 0;
 constexpr int kSpecial = 1;
 constexpr int kTicketPrice = 100;  // diamonds a special ticket
 constexpr const char* kFragmentMark = "ui/common/Enemy_icon_0.png";
+constexpr eng::Size kFragmentMarkSize{30.f, 30.f};
 
 }  // namespace
 
@@ -195,6 +196,9 @@ void HallLuckyLayer::fillResult(eng::Node* icon, const std::string& path, const 
     if (!fragment) return;
     eng::ui::ImageView* mark = eng::ui::ImageView::create(kFragmentMark);
     if (mark == nullptr) return;
+    // Without its picture the mark keeps a size of its own, so that it still shows.
+    if (mark->getContentSize().width <= 0.f || mark->getContentSize().height <= 0.f)
+        mark->setContentSize(kFragmentMarkSize);
     const eng::Size size = icon->getContentSize();
     mark->setPosition({size.width / 2.f, size.height / 2.f});
     icon->addChild(mark);

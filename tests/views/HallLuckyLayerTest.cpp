@@ -178,6 +178,10 @@ TEST_F(HallLuckyLayerTest, FragmentMarksOnlyOnMarkedResults) {
         ASSERT_NE(prize, nullptr);
         // The prize's own children are "name" and "count"; a third is the mark.
         EXPECT_EQ(prize->getChildrenCount(), ten.fragment[i] ? 3u : 2u) << "prize " << i + 1;
+        if (ten.fragment[i] && prize->getChildrenCount() == 3u) {
+            const eng::Size mark = prize->getChildren().back()->getContentSize();
+            EXPECT_GT(mark.width * mark.height, 0.f) << "the mark of prize " << i + 1 << " shows without its picture";
+        }
     }
 }
 

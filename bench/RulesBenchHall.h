@@ -1,6 +1,7 @@
 #pragma once
 // The hall as the rules benchmarks use it: a sandboxed writable directory, the save key, every
 // model loaded as game state 1 loads them, and the rules' answers swallowed.
+#include "app/GameWiring.h"
 #include "services/Cipher.h"
 #include "control/ClientLogic.h"
 #include "control/E2LProtocol.h"
@@ -21,6 +22,7 @@ class BenchHall {
 public:
     // beforeLoad may write saves that the models then read.
     explicit BenchHall(const std::function<void(BenchHall&)>& beforeLoad = {}) {
+        wireGame();
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         m_sandbox = std::make_unique<eng::EngineSandbox>();

@@ -2,6 +2,7 @@
 // What the hall screen benchmarks share: a clean engine whose view requests go nowhere (the
 // screens alone are measured), the caches a cold opening starts without, and the opening of one
 // layer from its record, cold or cached.
+#include "app/GameWiring.h"
 #include "services/GameUtils.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/core/Director.h"
@@ -17,6 +18,7 @@ namespace viewbench {
 
 struct Bench {
     Bench() {
+        wireGame();
         sandbox = std::make_unique<eng::EngineSandbox>();
         GameUtils::winSize = {960.f, 640.f};
         views::setRequestObserver([](const void*, std::size_t) { return true; });

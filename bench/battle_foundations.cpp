@@ -1,6 +1,7 @@
 // Cost of the battle's foundations on cached tables: one state-machine step through a rate
 // group, one fighter built with its armature, one melee hit resolved with its number pop and hit
 // effect.
+#include "app/GameWiring.h"
 #include "battle/ActorLayer.h"
 #include "battle/BattleRecords.h"
 #include "battle/BattleTables.h"
@@ -35,6 +36,7 @@ void write(const fs::path& p, const std::string& text) {
 // with a rate group.
 struct BattleRoot {
     explicit BattleRoot(eng::EngineSandbox& sandbox) {
+        wireGame();
         const std::string res = eng::FileUtils::getInstance().getResourceRoot();
         root = sandbox.writableDir() / "res";
         fs::create_directories(root / "data");

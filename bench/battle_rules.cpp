@@ -2,6 +2,7 @@
 // and 200 bullets (removals, steps and every hit test; armatures are not advanced), and the
 // settlement of a won campaign stage (E2L 10) on the real models, with every save file it writes
 // flushed inside the timing.
+#include "app/GameWiring.h"
 #include "battle/ActorLayer.h"
 #include "battle/BattleRecords.h"
 #include "battle/BattleTables.h"
@@ -35,6 +36,7 @@
 namespace {
 
 void BM_ActorLayerFrame(benchmark::State& state) {
+    wireGame();
     eng::EngineSandbox sandbox;
     purgeBattleTablesForTests();
     srand48(5);
@@ -106,6 +108,7 @@ std::vector<int>& sentIds() {
 class SettlementEnv {
 public:
     SettlementEnv() {
+        wireGame();
         m_dir = eng::makeTempDir("varno-bench-battle-rules");
         auto& files = eng::FileUtils::getInstance();
         files.setWritablePath(m_dir.empty() ? "/tmp" : m_dir);

@@ -1,6 +1,7 @@
 // Cost of the battle screens: building the HUD (three layouts, the buttons, the stick) with the
 // layouts parsed before, one HUD frame (the stick decoded and the timer counted down with every
 // display live), and building the campaign victory popup.
+#include "app/GameWiring.h"
 #include "battle/BattleRecords.h"
 #include "battle/ui/GameUILayer.h"
 #include "battle/ui/ResultLayers.h"
@@ -18,6 +19,7 @@
 namespace {
 
 void swallowRequests() {
+    wireGame();
     Singleton<ClientLogic>::instance()->setForwardHook([](const char*, const void*, std::size_t) { return true; });
 }
 

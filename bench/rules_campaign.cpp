@@ -3,6 +3,7 @@
 // inside the timing). The answers are swallowed before the view router; the last iteration's
 // are checked. Whatever a request uses up is put back between iterations, outside the timing,
 // so every iteration does the same work.
+#include "app/GameWiring.h"
 #include "services/Cipher.h"
 #include "control/ClientLogic.h"
 #include "control/E2LProtocol.h"
@@ -56,6 +57,7 @@ std::vector<std::pair<int, int>>& sent() {
 class BenchEnv {
 public:
     BenchEnv() {
+        wireGame();
         m_dir = eng::makeTempDir("varno-bench-rules");
         m_res = eng::makeTempDir("varno-bench-rules-res");
         auto& files = eng::FileUtils::getInstance();

@@ -3,6 +3,7 @@
 // and of ten (53), pet level-up (55), holy sword level-up (68), arms level-up (70), gem fill and
 // removal (72, 73) and a job purchase (119). Whatever keeps the request succeeding (currency,
 // items, a fresh player once a feature is at its top) is prepared with the timer paused.
+#include "app/GameWiring.h"
 #include "control/ClientLogic.h"
 #include "services/Cipher.h"
 #include "control/E2LProtocol.h"
@@ -39,6 +40,7 @@ public:
     World() {
         // Touches the singleton registry first, so that it outlives this static object.
         destroyAllSingletons();
+        wireGame();
         m_dir = eng::makeTempDir("varno-bench-rules");
         auto& files = eng::FileUtils::getInstance();
         files.setWritablePath(m_dir.empty() ? "/tmp/varno-bench-rules-fallback" : m_dir);

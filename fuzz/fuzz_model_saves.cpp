@@ -4,6 +4,7 @@
 // change of that model follows. Every other file holds what a new game writes (restored before
 // each input).
 #include "FuzzSupport.h"
+#include "app/GameWiring.h"
 #include "control/ClientLogic.h"
 #include "control/GameTime.h"
 #include "services/Singleton.h"
@@ -114,6 +115,7 @@ void restoreNewGame() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::setUpEngine();
+    wireGame();  // the loading's end enters the hall through the controller, as in the program
     // Nothing reaches the views or the timer: only the models are under test.
     Singleton<ClientLogic>::instance()->setOutgoingHook([](const char*, const void*) { return true; });
     SystemLogic* logic = rules();

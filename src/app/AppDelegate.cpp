@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/GameWiring.h"
 
 #include "BuildSettings.h"
 #include "battle/GameScene.h"
@@ -64,6 +65,7 @@ void AppDelegate::setupContextAttrs() {
 }
 
 bool AppDelegate::onLaunched() {
+    wireGame();
     eng::Director& director = eng::Director::getInstance();
     if (director.getGLView() == nullptr) {
         director.setGLView(eng::GLView::create("Varno"));

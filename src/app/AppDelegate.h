@@ -1,8 +1,9 @@
 #pragma once
 // The game's application object. The host creates one and calls it at launch, when the game
-// goes to the background and when it comes back. The launch wires the game together: view and
-// design resolution, resource decryption, the save-file key, the window size, the scenes the
-// view router puts up, and the controller, which starts in the splash state.
+// goes to the background and when it comes back. The launch wires the game together: the
+// controller's table and the hooks between the layers (wireGame), view and design resolution,
+// resource decryption, the save-file key, the window size, the scenes the view router puts up,
+// and the controller, which starts in the splash state.
 #include "engine/core/Application.h"
 
 class AppDelegate : public eng::Application {

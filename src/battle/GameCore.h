@@ -23,8 +23,8 @@ enum FIGHT_GAME_STATES : int {
 };
 
 // What the hall rules do when the battle reports a kill or a moved arena entry. The rules sit
-// above the battle, so they register these (the controller does, when it is built); an empty
-// hook does nothing.
+// beside the battle, so the app's wiring registers these whenever a controller is built; an
+// empty hook does nothing.
 struct BattleRuleHooks {
     std::function<void(__E2L_TRIGGER_KILL_MONSTER)> killMonster;  // SystemLogic::triggerKillMonster
     std::function<void()> updateArenaRank;                         // SystemLogic::updateArenaRank

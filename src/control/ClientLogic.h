@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "services/Singleton.h"
@@ -32,14 +33,15 @@ public:
     static constexpr int kFrameBase = 182;      // game states 0 to 5
     static constexpr int kSlotCount = 188;
 
-    ClientLogic();
+    ClientLogic();  // fills the controller's own slots, then runs the wiring (see setWiring)
     ClientLogic(const ClientLogic&) = delete;
     ClientLogic& operator=(const ClientLogic&) = delete;
 
     // A change to the current state is ignored; otherwise the new state's enter action runs
     // before this returns (state 1 also sends timer request 0).
     void ChangeState(E_GAME_STATE state);
-    // Runs the current state's frame function, if it has one.
+    // Runs the current state's frame function, if it has one; in the battle and the hall the
+    // timer then delivers what is due.
     void mainLoop(float dt);
 
     // Dispatchers: a null message, an id out of range or an empty slot is dropped silently.
@@ -55,10 +57,54 @@ public:
     [[nodiscard]] E_GAME_STATE getCurrState() const { return m_currState; }
     [[nodiscard]] E_GAME_STATE getLastState() const { return m_lastState; }
 
-    // Test seam: sees every call the controller makes into SystemLogic, ChapterLogic and
-    // GameCore, by target name ("SystemLogic::showHallHero") with the address and size of the
-    // argument it passes (a copy of the record, the value, or nullptr and 0). Returning true
-    // swallows the call. Empty by default.
+    // ---- registration ----
+    // The controller knows nothing above it: the hall rules, the chapter logic and the battle
+    // fill its table. The wiring is set once at start-up by the app; it runs in the constructor
+    // of every controller (tests that destroy the singletons get a filled table again), and at
+    // once on a controller built before it was set. It must not ask for the controller
+    // singleton (it runs inside the constructor): it gets the controller as its argument.
+    using Wiring = void (*)(ClientLogic& logic);
+    static void setWiring(Wiring wiring);
+
+    // A handler gets the sender's record, which lives only for the call.
+    using MessageHandler = std::function<void(void* msg)>;
+    using FrameHandler = std::function<void(float dt)>;
+    using EnterAction = std::function<void()>;
+    // One handler per id; filling a slot twice or an id outside its range is a programmer error
+    // (asserted).
+    void onRequest(int id, MessageHandler handler);  // E2L 0 to 148
+    void onService(int id, MessageHandler handler);  // platform answers 0 to 5
+    void onTime(int id, MessageHandler handler);     // T2L 0 to 26
+    void onEnter(E_GAME_STATE state, EnterAction action);
+    void onFrame(E_GAME_STATE state, FrameHandler handler);
+
+    // Calls into an upper layer's singleton, made for the wiring: each passes the forward hook
+    // first (see setForwardHook) and makes the singleton on its first call, never before.
+    // forwardRecord passes a copy of the record msg points at.
+    template <typename Target, typename Arg>
+    void forwardRecord(const char* target, void* msg, void (Target::*op)(Arg));
+    template <typename Target>
+    void forwardNone(const char* target, void (Target::*op)());
+    template <typename Target, typename Value>
+    void forwardValue(const char* target, void (Target::*op)(Value), Value value);
+    // The same as table handlers, for a slot that makes one call.
+    template <typename Target, typename Arg>
+    [[nodiscard]] MessageHandler record(const char* target, void (Target::*op)(Arg)) {
+        return [this, target, op](void* msg) { forwardRecord(target, msg, op); };
+    }
+    template <typename Target>
+    [[nodiscard]] MessageHandler none(const char* target, void (Target::*op)()) {
+        return [this, target, op](void*) { forwardNone(target, op); };
+    }
+    template <typename Target, typename Value>
+    [[nodiscard]] MessageHandler value(const char* target, void (Target::*op)(Value), Value v) {
+        return [this, target, op, v](void*) { forwardValue(target, op, v); };
+    }
+
+    // Test seam: sees every call the wiring makes into SystemLogic, ChapterLogic and GameCore
+    // through the forward calls above, by target name ("SystemLogic::showHallHero") with the
+    // address and size of the argument it passes (a copy of the record, the value, or nullptr
+    // and 0). Returning true swallows the call. Empty by default.
     using ForwardHook = std::function<bool(const char* target, const void* arg, std::size_t size)>;
     void setForwardHook(ForwardHook hook) { m_forwardHook = std::move(hook); }
 
@@ -75,215 +121,51 @@ public:
     [[nodiscard]] bool hasSlot(int slot) const;
 
 private:
-    using MessageHandler = void (ClientLogic::*)(void*);
-    using FrameHandler = void (ClientLogic::*)(float);
     // One table slot holds a message handler (slots 0 to 181) or a frame function (182 to 187).
     struct Slot {
-        MessageHandler message = nullptr;
-        FrameHandler frame = nullptr;
+        MessageHandler message;
+        FrameHandler frame;
     };
 
     void setMessage(int slot, MessageHandler handler);
-    void setFrame(E_GAME_STATE state, FrameHandler handler);
     void dispatch(void* msg, int base, int bound);
+    void applyWiring();
 
     void exitGameMode(E_GAME_STATE state);
     void enterGameMode(E_GAME_STATE state);
 
-    bool intercept(const char* target, const void* arg, std::size_t size) const;
-    template <typename Record, typename Target, typename Arg>
-    void forwardRecord(const char* target, void* msg, void (Target::*op)(Arg));
-    template <typename Target>
-    void forwardNone(const char* target, void (Target::*op)());
-    template <typename Target, typename Value>
-    void forwardValue(const char* target, void (Target::*op)(Value), Value value);
+    [[nodiscard]] bool intercept(const char* target, const void* arg, std::size_t size) const {
+        return m_forwardHook && m_forwardHook(target, arg, size);
+    }
 
-    // ---- frame functions ----
-    void onStateInit(float dt);   // state 1
-    void onStateFight(float dt);  // state 3
-    void onStateHall(float dt);   // state 4
+    static inline Wiring s_wiring = nullptr;
 
-    // ---- platform answers ----
-    void ResExit(void* msg);
-    void ResCheckConnect(void* msg);
-
-    // ---- E2L and T2L handlers, in id order ----
-    void UIShowLogin(void* msg);
-    void UIClickLogin(void* msg);
-    void UICheckNet(void* msg);
-    void UIClickUnlock(void* msg);
-    void FightMonsterHpEmpty(void* msg);
-    void FightMonsterDie(void* msg);
-    void FightWitnessDie(void* msg);
-    void FightHeroDie(void* msg);
-    void FightTimeOver(void* msg);
-    void FightTimeOver2(void* msg);
-    void FightStar(void* msg);
-    void FightWitnessArrive(void* msg);
-    void FightStart(void* msg);
-    void FightUseHpBottle(void* msg);
-    void FightAddCombo(void* msg);
-    void FightClearCombo(void* msg);
-    void FightPause(void* msg);
-    void FightResume(void* msg);
-    void UIClickChapterName(void* msg);
-    void UIClickShowChapter(void* msg);
-    void UIClickShowStage(void* msg);
-    void UIClickStartStage(void* msg);
-    void UIBack2Chapter(void* msg);
-    void UIBack2BattleChapters(void* msg);
-    void UIBack2Stage(void* msg);
-    void FightWinClick(void* msg);
-    void FightRevive(void* msg);
-    void FightNotRevive(void* msg);
-    void FightFailClick(void* msg);
-    void UIClickStarBox(void* msg);
-    void UIClickMainBattle(void* msg);
-    void UIClickMainHero(void* msg);
-    void UIClickMainPet(void* msg);
-    void UIClickMainPetOffer(void* msg);
-    void UIClickMainHolySword(void* msg);
-    void UIClickMainArms(void* msg);
-    void UIClickProv(void* msg);
-    void UIClickMainAbyss(void* msg);
-    void UIClickMainTower(void* msg);
-    void UIClickMainArena(void* msg);
-    void UIClickMainCastle(void* msg);
-    void UIClickMainCampaign(void* msg);
-    void UIShowLucky(void* msg);
-    void UIShowShop(void* msg);
-    void UIShowHallNovice(void* msg);
-    void UIClickMainVIP(void* msg);
-    void UIShowDiscount(void* msg);
-    void UISelEquipPos(void* msg);
-    void UIClickEquipUplevel(void* msg);
-    void UIClickEquipUpgrade(void* msg);
-    void UIClickEquipItem(void* msg);
-    void UIBuyEquipItem(void* msg);
-    void UIShowSweepEquipItem(void* msg);
-    void UIStartSweepEquipItem(void* msg);
-    void UISelPetPos(void* msg);
-    void UIClickPetUplevel(void* msg);
-    void UIAddFightPet(void* msg);
-    void UIRemoveFightPet(void* msg);
-    void UIUpdateAllOfferCD(void* msg);
-    void UIRefreshBoardOffer(void* msg);
-    void UIOpenBoardOffer(void* msg);
-    void UIAddOfferPet(void* msg);
-    void UIRemoveOfferPet(void* msg);
-    void UITakeBoardOffer(void* msg);
-    void UITakeOfferReward(void* msg);
-    void UIBuyOffer(void* msg);
-    void UISelSword(void* msg);
-    void UISetFightSword(void* msg);
-    void UIClickSwordUplevel(void* msg);
-    void UIClickArms(void* msg);
-    void UIClickArmsUplevel(void* msg);
-    void UIClickAssembleGem(void* msg);
-    void UIClickFillGem(void* msg);
-    void UIClickRemoveGem(void* msg);
-    void UIShowFillGemBoard(void* msg);
-    void UIClickProvStart(void* msg);
-    void UIProvConfirmFighter(void* msg);
-    void UIProvFight(void* msg);
-    void UIProvEndFight(void* msg);
-    void UIProvEndWin(void* msg);
-    void UIProvEndLose(void* msg);
-    void UIProvReset(void* msg);
-    void UIProvBuyTicket(void* msg);
-    void UICheckStartAbyss(void* msg);
-    void UIStartAbyss(void* msg);
-    void UIShowResetAbyss(void* msg);
-    void UIResetAbyss(void* msg);
-    void UIShowTowerSweep(void* msg);
-    void UIStartTowerSweep(void* msg);
-    void UIStartTower(void* msg);
-    void UIResetTower(void* msg);
-    void UITowerTakeReward(void* msg);
-    void UISpeedupTowerSweep(void* msg);
-    void UIUpdateSweepCD(void* msg);
-    void UIUpdateArenaCD(void* msg);
-    void UIShowArenaDivision(void* msg);
-    void UIArenaStartMatchOpp(void* msg);
-    void UIArenaMatchRobot(void* msg);
-    void UIArenaStartFight(void* msg);
-    void UIArenaBuyTicket(void* msg);
-    void UIArenaTakeReward(void* msg);
-    void UIShowBuyVIT(void* msg);
-    void UIBuyVIT(void* msg);
-    void UIShowHallBuyVIT(void* msg);
-    void UIShowShopGold(void* msg);
-    void UITriggerOpenLayer(void* msg);
-    void UITriggerSetupHero(void* msg);
-    void UITriggerPassNpc(void* msg);
-    void UITriggerCreateMonster(void* msg);
-    void UITriggerFightVictory(void* msg);
-    void UITriggerClickButton(void* msg);
-    void UITriggerUnlockFunc(void* msg);
-    void UIPlotComplete(void* msg);
-    void UINextDialog(void* msg);
-    void UIHallIn(void* msg);
-    void UIClickJob(void* msg);
-    void UIChangeJob(void* msg);
-    void UIActiveJob(void* msg);
-    void UIChangeName(void* msg);
-    void UITakeEverydayBound(void* msg);
-    void UIShowEveryday(void* msg);
-    void UIDrawNormal(void* msg);
-    void UIDrawSpecial(void* msg);
-    void UIDrawSpecialTen(void* msg);
-    void UIGetLuckyCD(void* msg);
-    void UIBuySpecialTicket(void* msg);
-    void UIShowFirstRecharge(void* msg);
-    void UITakeFirstRecharge(void* msg);
-    void UIShowCampaignActive(void* msg);
-    void UIClickCampaignActiveJump(void* msg);
-    void UITakeCampaignActiveMissionBound(void* msg);
-    void UIClickCampaignActiveBox(void* msg);
-    void UIShowCampaignBoundMission(void* msg);
-    void UIClickFreeDiamond(void* msg);
-    void UITakeCampaignBoundReward(void* msg);
-    void UIClickCampaignBoundJump(void* msg);
-    void UIClickShopButton(void* msg);
-    void UIBuyShopPackage(void* msg);
-    void UIShowShopPackageDetail(void* msg);
-    void UIShowVIPDetail(void* msg);
-    void UITakeVIPBound(void* msg);
-    void UIVIPJumpRecharge(void* msg);
-    void UIUpdateDiscountState(void* msg);
-    void UIGetVITCD(void* msg);
-    void UIExit(void* msg);
-
-    void TimeRestoreVIT(void* msg);
-    void TimeRefreshBoardOffer(void* msg);
-    void TimeWorkOffer1Over(void* msg);
-    void TimeWorkOffer2Over(void* msg);
-    void TimeWorkOffer3Over(void* msg);
-    void TimeUpdateOfferAllCD(void* msg);
-    void TimeRefreshProvReset(void* msg);
-    void TimeResetVITBuyCount(void* msg);
-    void TimeCompleteTowerSweep(void* msg);
-    void TimeRefreshTowerReset(void* msg);
-    void TimeUpdateTowerSweepCD(void* msg);
-    void TimeRefreshAbyss(void* msg);
-    void TimeRestoreArenaTicket(void* msg);
-    void TimeUpdateArenaTicketCD(void* msg);
-    void TimeRefreshArenaReward(void* msg);
-    void TimeRefreshEveryday(void* msg);
-    void TimeRestoreDrawNormal(void* msg);
-    void TimeRestoreDrawSpecial(void* msg);
-    void TimeUpdateLuckyCD(void* msg);
-    void TimeAddVipLoginDay(void* msg);
-    void TimeRefreshCampaignActive(void* msg);
-    void TimeResetFreeDiamond(void* msg);
-    void TimeOpenDiscount(void* msg);
-    void TimeCloseDiscount(void* msg);
-    void TimeUpdateDiscountCloseSec(void* msg);
-    void TimeUpdateVITCD(void* msg);
     std::array<Slot, kSlotCount> m_table{};
+    std::array<EnterAction, GAME_STATE_SPLASH + 1> m_enter{};
     E_GAME_STATE m_lastState = GAME_STATE_NONE;
     E_GAME_STATE m_currState = GAME_STATE_NONE;
+    bool m_wired = false;
     ForwardHook m_forwardHook;
     OutgoingHook m_outgoingHook;
     IncomingHook m_incomingHook;
 };
+
+template <typename Target, typename Arg>
+void ClientLogic::forwardRecord(const char* target, void* msg, void (Target::*op)(Arg)) {
+    using Record = std::remove_cvref_t<Arg>;
+    Record copy = *static_cast<const Record*>(msg);  // the sender's record lives only for the call
+    if (intercept(target, &copy, sizeof copy)) return;
+    (Singleton<Target>::instance()->*op)(std::move(copy));
+}
+
+template <typename Target>
+void ClientLogic::forwardNone(const char* target, void (Target::*op)()) {
+    if (intercept(target, nullptr, 0)) return;
+    (Singleton<Target>::instance()->*op)();
+}
+
+template <typename Target, typename Value>
+void ClientLogic::forwardValue(const char* target, void (Target::*op)(Value), Value value) {
+    if (intercept(target, &value, sizeof value)) return;
+    (Singleton<Target>::instance()->*op)(value);
+}

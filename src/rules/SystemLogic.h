@@ -15,6 +15,9 @@
 #include "control/T2LProtocol.h"
 #include "data/Arena.h"
 
+#include <functional>
+#include <utility>
+
 class Account;
 class Equip;
 class VIT;
@@ -50,10 +53,19 @@ enum E_BOUND_TYPE : int {
     BOUND_EXP = 16,
 };
 
+// What the story asks of the battle. The battle sits beside the rules, so the app registers
+// these at start-up (wireGame); they live for the process.
+struct StoryBattleHooks {
+    std::function<void(int mode, int missionId)> sendMonster;  // GameCore::plotOpenSendMonster
+    std::function<int()> stageId;                              // GameCore::getStageId
+};
+
 class SystemLogic : public Singleton<SystemLogic>, public Load {
 public:
     SystemLogic() = default;
     ~SystemLogic() override = default;
+
+    static void setBattleHooks(StoryBattleHooks hooks) { battleHooks() = std::move(hooks); }
 
     // ---- virtual operations, in slot order ----
     // Loading done: everyday-show 1, list emptied, then game state 4.
@@ -266,6 +278,8 @@ public:
                           bool withExp = false);
 
 protected:
+    static StoryBattleHooks& battleHooks();
+
     // Model handles, filled by arrangeLoad; the models are singletons that outlive them.
     Account* m_account = nullptr;
     Equip* m_equip = nullptr;

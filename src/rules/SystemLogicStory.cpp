@@ -5,18 +5,23 @@
 // Whoever finishes a step reports it with E2L 114 (plotComplete); dialogue taps arrive as E2L 115.
 // Everything may nest: a monster step reports itself while its group is still being dispatched.
 
-#include "battle/GameCore.h"
 #include "data/Account.h"
 #include "data/Dialog.h"
 #include "data/Plot.h"
 #include "data/PlotMission.h"
 #include "rules/RulesSupport.h"
 
+#include <cassert>
 #include <functional>
 #include <vector>
 
 using rules::rowOf;
 using rules::send;
+
+StoryBattleHooks& SystemLogic::battleHooks() {
+    static StoryBattleHooks hooks;
+    return hooks;
+}
 
 namespace {
 
@@ -45,6 +50,7 @@ constexpr int kMaxTriggers = 3;
 using ParamMatch = std::function<bool(const int (&param)[5])>;
 
 struct Story {
+    const StoryBattleHooks& battle;
     PlotMission* missions;
     Plot* plot;
     Dialog* dialog;
@@ -62,7 +68,8 @@ struct Story {
         switch (s.type) {
         case STEP_SEND_MONSTER:
             // Reports the step done with E2L 114 before it returns.
-            Singleton<GameCore>::instance()->plotOpenSendMonster(s.param[0], missionId);
+            assert(battle.sendMonster && "the story's battle hooks are registered at start-up");
+            if (battle.sendMonster) battle.sendMonster(s.param[0], missionId);
             break;
         case STEP_DIALOG:
             dialog->readDialogConfig(s.param[1], s.param[0]);
@@ -128,42 +135,43 @@ struct Story {
 } // namespace
 
 void SystemLogic::triggerOpenLayer(__E2L_TRIGGER_OPEN_LAYER msg) {
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_OPEN_LAYER, [&](const int (&p)[5]) { return p[0] == msg.layerId; });
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_OPEN_LAYER, [&](const int (&p)[5]) { return p[0] == msg.layerId; });
 }
 
 void SystemLogic::triggerClickButton(__E2L_TRIGGER_CLICK_BUTTON msg) {
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_CLICK_BUTTON,
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_CLICK_BUTTON,
                   [&](const int (&p)[5]) { return p[0] == msg.layerId && p[1] == msg.buttonId; });
 }
 
 void SystemLogic::triggerSetupHero() {
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_SETUP_HERO, [](const int (&)[5]) { return true; });
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_SETUP_HERO, [](const int (&)[5]) { return true; });
 }
 
 void SystemLogic::triggerCreateMonster(__E2L_TRIGGER_CREATE_MONSTER msg) {
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_CREATE_MONSTER, [&](const int (&p)[5]) { return p[0] == msg.monsterId; });
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_CREATE_MONSTER, [&](const int (&p)[5]) { return p[0] == msg.monsterId; });
 }
 
 void SystemLogic::triggerKillMonster(__E2L_TRIGGER_KILL_MONSTER msg) {
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_KILL_MONSTER, [&](const int (&p)[5]) { return p[0] == msg.monsterId; });
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_KILL_MONSTER, [&](const int (&p)[5]) { return p[0] == msg.monsterId; });
 }
 
 void SystemLogic::triggerPassNpc(__E2L_TRIGGER_PASS_NPC msg) {
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_PASS_NPC, [&](const int (&p)[5]) { return p[0] == msg.npcId; });
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_PASS_NPC, [&](const int (&p)[5]) { return p[0] == msg.npcId; });
 }
 
 void SystemLogic::triggerFightVictory() {
-    const int stageId = Singleton<GameCore>::instance()->getStageId();
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_FIGHT_VICTORY, [&](const int (&p)[5]) { return p[0] == stageId; });
+    assert(battleHooks().stageId && "the story's battle hooks are registered at start-up");
+    const int stageId = battleHooks().stageId ? battleHooks().stageId() : 0;
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_FIGHT_VICTORY, [&](const int (&p)[5]) { return p[0] == stageId; });
 }
 
 void SystemLogic::triggerUnlockFunc(__E2L_UPDATE_ONE_VALUE msg) {
     m_account->unlock(msg.value);
-    Story{m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_UNLOCK_FUNC, [&](const int (&p)[5]) { return p[0] == msg.value; });
+    Story{battleHooks(), m_plotMission, m_plot, m_dialog}.trigger(TRIGGER_UNLOCK_FUNC, [&](const int (&p)[5]) { return p[0] == msg.value; });
 }
 
 void SystemLogic::plotComplete(__E2L_COMPLETE_PLOT msg) {
-    const Story story{m_plotMission, m_plot, m_dialog};
+    const Story story{battleHooks(), m_plotMission, m_plot, m_dialog};
     if (m_plot->completSynPlot() == 0) return;  // other steps of the group still run
     if (story.dispatchNextGroup(msg.missionId)) return;
     L2EMessage over{.id = 129};
@@ -176,7 +184,7 @@ void SystemLogic::plotComplete(__E2L_COMPLETE_PLOT msg) {
 
 void SystemLogic::nextDialog() {
     if (m_dialog->getNextLine() != 0) {
-        Story{m_plotMission, m_plot, m_dialog}.sendDialogLine(127);
+        Story{battleHooks(), m_plotMission, m_plot, m_dialog}.sendDialogLine(127);
         return;
     }
     L2EMessage done{.id = 128};

@@ -1,5 +1,6 @@
 // The hall scene as far as the road needs it: it keeps a copy of the snapshot and drives the
 // hall state's frame.
+#include "app/GameWiring.h"
 #include "control/ClientLogic.h"
 #include "control/L2EProtocol.h"
 #include "services/Singleton.h"
@@ -11,7 +12,13 @@
 #include <string>
 
 namespace {
-class HallSceneTest : public eng::EngineFixture {};
+class HallSceneTest : public eng::EngineFixture {
+protected:
+    void SetUp() override {
+        eng::EngineFixture::SetUp();
+        wireGame();  // the controller reaches the game through the wiring the program uses
+    }
+};
 }
 
 TEST_F(HallSceneTest, SetupViewCopiesTheSnapshotThatLivesOnlyForTheCall) {

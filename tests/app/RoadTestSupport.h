@@ -4,6 +4,7 @@
 // and a copy of the L2E ids and loading progress the logic sent.
 #include "BuildSettings.h"
 #include "app/AppDelegate.h"
+#include "app/GameWiring.h"
 #include "control/ClientLogic.h"
 #include "control/L2EProtocol.h"
 #include "services/Singleton.h"
@@ -190,6 +191,7 @@ inline void playScript(ScriptRun& run, const fs::path& saveDir, const std::strin
 class SaveDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        wireGame();  // the controller reaches the game through the wiring the program uses
         ::setenv("TZ", "UTC", 1);
         ::tzset();
         m_saveDir = eng::makeTempDir("varno-road");

@@ -2,6 +2,7 @@
 // Shared set-up of the battle tests: a clean engine whose resource root is the battle fixtures
 // (tests/fixtures/battle), the battle's table caches forgotten between cases, and a small
 // fighter built the way the fighter classes build theirs.
+#include "app/GameWiring.h"
 #include "battle/ActorLayer.h"
 #include "battle/BattleTables.h"
 #include "battle/BlackActor.h"
@@ -107,6 +108,7 @@ class BattleTest : public eng::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        wireGame();  // the controller reaches the game through the wiring the program uses
         eng::FileUtils::getInstance().setResourceRoot(fixtureRoot());
         purgeBattleTablesForTests();
         resetCamera();

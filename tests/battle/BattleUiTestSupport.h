@@ -2,6 +2,7 @@
 // Fixture of the battle screen tests: a clean engine, the controller's forwarding captured (and
 // swallowed) so every E2L request a screen sends is seen as its id with its record, and small
 // helpers to press and release widgets by path and to dispatch battle events.
+#include "app/GameWiring.h"
 #include "battle/ui/GameUILayer.h"
 #include "control/ClientLogic.h"
 #include "control/E2LProtocol.h"
@@ -37,6 +38,7 @@ class BattleUiTest : public eng::EngineFixture {
 protected:
     void SetUp() override {
         eng::EngineFixture::SetUp();
+        wireGame();  // the controller reaches the game through the wiring the program uses
         GameUtils::winSize = eng::Director::getInstance().getVisibleSize();
         Singleton<ClientLogic>::instance()->setForwardHook(
             [this](const char* target, const void* arg, std::size_t size) {

@@ -1,5 +1,6 @@
 // Waves and monster teams on small tables of their own: team timers and the send queue, the
 // end of a wave, map-placed teams, the wave counter and the arena's boss mark.
+#include "app/GameWiring.h"
 #include "battle/BattleField.h"
 #include "battle/BattleTables.h"
 #include "battle/MonsterTeam.h"
@@ -56,7 +57,10 @@ constexpr const char* kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 class Waves : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
+    void SetUp() override {
+        wireGame();
+        reset();
+    }
     void TearDown() override {
         eng::setLogSink({});
         clearProcess();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "app/GameWiring.h"
 #include "battle/GameCore.h"
 #include "control/E2LProtocol.h"
 #include "control/S2CProtocol.h"
@@ -545,4 +546,25 @@ TEST_F(ClientLogicTest, TableLayout) {
     EXPECT_FALSE(logic->hasSlot(155 + 5));
     for (int slot : {182, 184, 187}) EXPECT_FALSE(logic->hasSlot(slot)) << slot;
     for (int slot : {183, 185, 186}) EXPECT_TRUE(logic->hasSlot(slot)) << slot;
+}
+
+// The wiring is set once per process; every controller built afterwards is filled by it, so a
+// test that destroys the singletons still talks to the whole game.
+TEST_F(ClientLogicTest, EveryNewControllerGetsTheWiredTable) {
+    destroyAllSingletons();
+    ClientLogic* fresh = Singleton<ClientLogic>::instance();
+    int filled = 0;
+    for (int slot = 0; slot < ClientLogic::kSlotCount; ++slot) filled += fresh->hasSlot(slot) ? 1 : 0;
+    EXPECT_EQ(filled, 145 + 2 + 26 + 3);
+    wireGame();  // a second call changes nothing
+    int again = 0;
+    for (int slot = 0; slot < ClientLogic::kSlotCount; ++slot) again += fresh->hasSlot(slot) ? 1 : 0;
+    EXPECT_EQ(again, filled);
+    fresh->setForwardHook([this](const char* target, const void*, std::size_t) {
+        calls.push_back({target, nullptr, {}});
+        return true;
+    });
+    E2LRequest hero{.id = 31};
+    fresh->ProcessUIRequest(&hero);
+    EXPECT_EQ(targets(), (std::vector<std::string>{"SystemLogic::showHallHero"}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the core tests: a fresh temporary resource root per test, the engine's file
 // utilities and clock reset, caches of the core services emptied.
+#include "app/GameWiring.h"
 #include "services/CryptXXTEA.h"
 #include "services/GameReader.h"
 #include "services/Singleton.h"
@@ -35,6 +36,7 @@ protected:
         CryptXXTEA::getInstance()->setXXTEAKeyAndSign(nullptr, 0, nullptr, 0);
         GameReader::purgeCacheForTests();
         eng::Clock::setVirtual(1'700'000'000.0);
+        wireGame();  // the controller reaches the game through the wiring the program uses
     }
     void TearDown() override {
         destroyAllSingletons();

@@ -3,6 +3,7 @@
 // sample content of res/, a fixed save key, a virtual clock at 2027-01-15 08:00 UTC in a UTC
 // time zone, a fixed seed, and a recorder that keeps a copy of every record the rules send
 // (L2E records and timer requests) instead of letting them reach the router and the timer.
+#include "app/GameWiring.h"
 #include "BuildSettings.h"
 #include "services/Cipher.h"
 #include "control/ClientLogic.h"
@@ -256,6 +257,7 @@ protected:
     void SetUp() override {
         ::setenv("TZ", "UTC", 1);
         ::tzset();
+        wireGame();  // the controller reaches the game through the wiring the program uses
         resetProcess();
         eng::FileUtils::destroyInstance();
         m_dir = eng::makeTempDir("varno-rules");

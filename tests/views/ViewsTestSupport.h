@@ -2,6 +2,7 @@
 // The hall screens under test: a clean engine (EngineFixture), the window at 960 x 640, every
 // view request recorded and swallowed (or answered by a stand-in for the rules), logic records
 // fed through the view router as the rules send them.
+#include "app/GameWiring.h"
 #include "app/AppDelegate.h"
 #include "services/Cipher.h"
 #include "control/ClientLogic.h"
@@ -59,6 +60,7 @@ protected:
         GameUtils::winSize = {960.f, 640.f};
         HallScene::autoPopLayerId = 0;
         AppDelegate::registerScenes();
+        wireGame();  // the controller reaches the game through the wiring the program uses
         views::setRequestObserver([this](const void* record, std::size_t size) {
             Sent s;
             s.words.resize(size / sizeof(std::int32_t));

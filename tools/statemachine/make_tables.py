@@ -35,6 +35,43 @@ def write(name, events, states, flows):
             f.write("[\n" + ",\n".join("  " + json.dumps(r) for r in table) + "\n]\n")
 
 
+def rows(state, table):
+    """The transitions of one state: table rows are (event, next state, next action[, flag])."""
+    return [(state, e, ns, na, flag[0] if flag else 0) for e, ns, na, *flag in table]
+
+
+# ---- row groups the hero and the monsters share (their movement names are the same) -----------
+
+# A blow lands: hurt, thrown down or launched, whatever the fighter did.
+HIT_ENTRY = [("EVENT_HEADHURT", "STATE_HURT", "EVENT_HEADHURT"), ("EVENT_WAISTHURT", "STATE_HURT", "EVENT_WAISTHURT"),
+             ("EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND"),
+             ("EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND"),
+             ("EVENT_HIT2AIR", "STATE_AIR", "EVENT_HIT2AIR"), ("EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRHIT")]
+# Stun, freeze and their ends, from every state that takes outside control.
+CONTROL = [("EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT"), ("EVENT_FROZEN", "STATE_FAINT", "EVENT_FROZEN"),
+           ("EVENT_DESTATE", "STATE_IDLE", "EVENT_IDLE"), ("EVENT_DEFIX", "STATE_IDLE", "EVENT_IDLE")]
+# The combo: each window queues the next blow.
+COMBO = [("EVENT_ATTACK2", "STATE_ATTACK", "ATTACKPART2"), ("EVENT_ATTACK3", "STATE_ATTACK", "ATTACKPART3"),
+         ("EVENT_ATTACK4", "STATE_ATTACK", "ATTACKPART4")]
+JUMP = [("EVENT_JUMP_TOP", "STATE_JUMP", "EVENT_JUMP_TOP"), ("EVENT_JUMP_DOWN", "STATE_JUMP", "EVENT_JUMP_DOWN"),
+        ("EVENT_LANDGROUND", "STATE_IDLE", "EVENT_IDLE", 2)]
+# Out of a hurt: back to idle when the reel ends, down when the blow fells, or stunned.
+HURT_END = [("HEADHIT", "STATE_IDLE", "EVENT_IDLE"), ("WAISTHIT", "STATE_IDLE", "EVENT_IDLE")]
+HURT_FALL = [("EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND"),
+             ("EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND"),
+             ("EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT")]
+# Airborne blows keep the fighter falling.
+AIR_HITS = [("EVENT_HIT2AIR", "STATE_AIR", "EVENT_AIRFALL"), ("EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRFALL")]
+
+
+def lying(getup_flag):
+    """On the ground: fallen, shaken, up again (the hero's getting up carries flag 1), or dead."""
+    return [("HEADFELLDOWN", "STATE_LIE", "EVENT_LIE"), ("WAISTFELLDOWN", "STATE_LIE", "EVENT_LIE"),
+            ("LIESHOCK", "STATE_LIE", "EVENT_LIE"), ("LIE", "STATE_LIE", "EVENT_STANDUP"),
+            ("GETUP", "STATE_IDLE", "EVENT_IDLE", getup_flag), ("EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT"),
+            ("EVENT_DIE", "STATE_DIE", "EVENT_DIE")]
+
+
 # ---- the hero (one set for the four jobs: their armatures share the movement names) ----------
 
 HERO_STATES = [("STATE_HURTENTRY", -2), ("STATE_IDLE", 0), ("STATE_WALK", 1), ("STATE_RUN", 2), ("STATE_ATTACK", 3),
@@ -76,22 +113,13 @@ HERO_EVENTS = [
 def hero_flows():
     f = []
     # Hurt, launch, fall and victory are looked up from the entry state, whatever the hero did.
-    f += [("STATE_HURTENTRY", "EVENT_HEADHURT", "STATE_HURT", "EVENT_HEADHURT", 0),
-          ("STATE_HURTENTRY", "EVENT_WAISTHURT", "STATE_HURT", "EVENT_WAISTHURT", 0),
-          ("STATE_HURTENTRY", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
-          ("STATE_HURTENTRY", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
-          ("STATE_HURTENTRY", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_HIT2AIR", 0),
-          ("STATE_HURTENTRY", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRHIT", 0),
-          ("STATE_HURTENTRY", "EVENT_VICTORY", "STATE_IDLE", "EVENT_VICTORY", 0)]
+    f += rows("STATE_HURTENTRY", HIT_ENTRY + [("EVENT_VICTORY", "STATE_IDLE", "EVENT_VICTORY")])
     skills = [("EVENT_SKILL4", "STATE_ATTACK", "SKILLATK4"), ("EVENT_SKILLA", "STATE_SKILL", "EVENT_SKILLA"),
               ("EVENT_SKILLB", "STATE_SKILL", "EVENT_SKILLB"), ("EVENT_SKILLD", "STATE_SKILL", "EVENT_SKILLD"),
               ("EVENT_HOLY_SWORD", "STATE_SUMMON", "EVENT_HOLY_SWORD"), ("EVENT_PET", "STATE_SUMMON", "EVENT_PET")]
-    control = [("EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT"), ("EVENT_FROZEN", "STATE_FAINT", "EVENT_FROZEN"),
-               ("EVENT_DESTATE", "STATE_IDLE", "EVENT_IDLE"), ("EVENT_DEFIX", "STATE_IDLE", "EVENT_IDLE"),
-               ("EVENT_KG", "STATE_LIE", "EVENT_KG"), ("EVENT_XULI", "STATE_XULI", "EVENT_XULI")]
+    control = CONTROL + [("EVENT_KG", "STATE_LIE", "EVENT_KG"), ("EVENT_XULI", "STATE_XULI", "EVENT_XULI")]
     for s in ("STATE_IDLE", "STATE_WALK", "STATE_RUN"):
-        for e, ns, na in skills + control:
-            f.append((s, e, ns, na, 0))
+        f += rows(s, skills + control)
     f += [("STATE_IDLE", "EVENT_MOVE", "STATE_WALK", "EVENT_MOVE", 0),
           ("STATE_IDLE", "EVENT_RUSH", "STATE_RUN", "EVENT_RUSH", 0),
           ("STATE_IDLE", "EVENT_JUMP", "STATE_JUMP", "EVENT_JUMP", 0),
@@ -105,14 +133,11 @@ def hero_flows():
           ("STATE_RUN", "EVENT_MOVE", "STATE_WALK", "EVENT_MOVE", 0),
           ("STATE_RUN", "EVENT_RUNATTACK1", "STATE_RUNATTACK", "EVENT_RUNATTACK1", 0),
           ("STATE_RUN", "EVENT_RUNATTACK2", "STATE_RUNATTACK", "EVENT_RUNATTACK2", 0)]
-    # The combo: each window queues the next blow; the special skill goes on into the first one.
-    # A blow is played as "ATTACKPART<n>", which starts the fighter's n-th combo skill (its
-    # segments are what hit); the skill's own action names the movement.
-    f += [("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "ATTACKPART2", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "ATTACKPART3", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "ATTACKPART4", 0),
-          ("STATE_ATTACK", "ATTACKPART1", "STATE_ATTACK", "ATTACKPART1", 0),
-          ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
+    # The special skill goes on into the first blow. A blow is played as "ATTACKPART<n>", which
+    # starts the fighter's n-th combo skill (its segments are what hit); the skill's own action
+    # names the movement.
+    f += rows("STATE_ATTACK", COMBO + [("ATTACKPART1", "STATE_ATTACK", "ATTACKPART1"),
+                                       ("EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE")])
     f += [("STATE_SKILL", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_SKILL", "EVENT_SKILLA", "STATE_SKILL", "EVENT_SKILLA", 0),
           ("STATE_SKILL", "EVENT_SKILLB", "STATE_SKILL", "EVENT_SKILLB", 0),
@@ -123,24 +148,10 @@ def hero_flows():
           ("STATE_SKILL", "EVENT_AIR_SKILL", "STATE_JUMP", "EVENT_JUMP_DOWN", 0)]
     f += [("STATE_RUNATTACK", "EVENT_RUNATTACK", "STATE_RUNATTACK", "EVENT_RUNATTACK", 0),
           ("STATE_RUNATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
-    f += [("STATE_JUMP", "EVENT_JUMP_TOP", "STATE_JUMP", "EVENT_JUMP_TOP", 0),
-          ("STATE_JUMP", "EVENT_JUMP_DOWN", "STATE_JUMP", "EVENT_JUMP_DOWN", 0),
-          ("STATE_JUMP", "EVENT_LANDGROUND", "STATE_IDLE", "EVENT_IDLE", 2)]
-    f += [("STATE_HURT", "HEADHIT", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_HURT", "WAISTHIT", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_HURT", "EVENT_SKILLC", "STATE_SKILL", "EVENT_SKILLC", 0),
-          ("STATE_HURT", "EVENT_SKILL4", "STATE_ATTACK", "SKILLATK4", 0),
-          ("STATE_HURT", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
-          ("STATE_HURT", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
-          ("STATE_HURT", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0)]
-    f += [("STATE_LIE", "EVENT_KG", "STATE_LIE", "EVENT_LIESHOCK", 0),
-          ("STATE_LIE", "HEADFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
-          ("STATE_LIE", "WAISTFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
-          ("STATE_LIE", "LIESHOCK", "STATE_LIE", "EVENT_LIE", 0),
-          ("STATE_LIE", "LIE", "STATE_LIE", "EVENT_STANDUP", 0),
-          ("STATE_LIE", "GETUP", "STATE_IDLE", "EVENT_IDLE", 1),
-          ("STATE_LIE", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0),
-          ("STATE_LIE", "EVENT_DIE", "STATE_DIE", "EVENT_DIE", 0)]
+    f += rows("STATE_JUMP", JUMP)
+    f += rows("STATE_HURT", HURT_END + [("EVENT_SKILLC", "STATE_SKILL", "EVENT_SKILLC"),
+                                        ("EVENT_SKILL4", "STATE_ATTACK", "SKILLATK4")] + HURT_FALL)
+    f += rows("STATE_LIE", [("EVENT_KG", "STATE_LIE", "EVENT_LIESHOCK")] + lying(1))
     f += [("STATE_XULI", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_XULI", "EVENT_XULI", "STATE_XULI", "EVENT_XULI", 0),
           ("STATE_XULI", "EVENT_SKILLA", "STATE_SKILL", "EVENT_SKILLA_E", 0),
@@ -148,12 +159,9 @@ def hero_flows():
           ("STATE_XULI", "EVENT_SKILLD", "STATE_SKILL", "EVENT_SKILLD_E", 0),
           ("STATE_XULI", "EVENT_HOLY_SWORD", "STATE_SUMMON", "EVENT_HOLY_SWORD", 0),
           ("STATE_XULI", "EVENT_PET", "STATE_SUMMON", "EVENT_PET", 0)]
-    f += [("STATE_AIR", "EVENT_SKILLC", "STATE_SKILL", "EVENT_SKILLC", 0),
-          ("STATE_AIR", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_AIRFALL", 0),
-          ("STATE_AIR", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRFALL", 0),
-          ("STATE_AIR", "EVENT_SLAM", "STATE_AIR", "EVENT_AIRFALL", 0),
-          ("STATE_AIR", "EVENT_LANDGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
-          ("STATE_AIR", "EVENT_LAND_CACHE", "STATE_LIE", "EVENT_LIE", 0)]
+    f += rows("STATE_AIR", [("EVENT_SKILLC", "STATE_SKILL", "EVENT_SKILLC")] + AIR_HITS +
+              [("EVENT_SLAM", "STATE_AIR", "EVENT_AIRFALL"), ("EVENT_LANDGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND"),
+               ("EVENT_LAND_CACHE", "STATE_LIE", "EVENT_LIE")])
     f += [("STATE_SUMMON", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_REVIVE", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_KGE", "EVENT_KGE", "STATE_IDLE", "EVENT_IDLE", 0),
@@ -202,20 +210,11 @@ MONSTER_EVENTS = [
 
 
 def monster_flows():
-    f = [("STATE_HURTENTRY", "EVENT_HEADHURT", "STATE_HURT", "EVENT_HEADHURT", 0),
-         ("STATE_HURTENTRY", "EVENT_WAISTHURT", "STATE_HURT", "EVENT_WAISTHURT", 0),
-         ("STATE_HURTENTRY", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
-         ("STATE_HURTENTRY", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
-         ("STATE_HURTENTRY", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_HIT2AIR", 0),
-         ("STATE_HURTENTRY", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRHIT", 0),
-         ("STATE_HURTENTRY", "EVENT_KW", "STATE_THROWN", "EVENT_KW", 0),
-         ("STATE_HURTENTRY", "EVENT_KG", "STATE_BOUND", "EVENT_KG", 0)]
+    f = rows("STATE_HURTENTRY", HIT_ENTRY + [("EVENT_KW", "STATE_THROWN", "EVENT_KW"), ("EVENT_KG", "STATE_BOUND", "EVENT_KG")])
     # Control from the states that post an outside event.
     for s in ("STATE_IDLE", "STATE_AVOID", "STATE_ATTACK", "STATE_JUMP", "STATE_PATROL", "STATE_CHASE",
               "STATE_BACKPATROL", "STATE_WAIT", "STATE_RETREAT", "STATE_SNEAK", "STATE_TOBACK", "STATE_LOOK"):
-        f += [(s, "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0), (s, "EVENT_FROZEN", "STATE_FAINT", "EVENT_FROZEN", 0),
-              (s, "EVENT_DESTATE", "STATE_IDLE", "EVENT_IDLE", 0), (s, "EVENT_DEFIX", "STATE_IDLE", "EVENT_IDLE", 0),
-              (s, "EVENT_FADEIN", "STATE_APPEAR", "EVENT_APPEAR", 0), (s, "EVENT_XULI", "STATE_XULI", "EVENT_XULI", 0)]
+        f += rows(s, CONTROL + [("EVENT_FADEIN", "STATE_APPEAR", "EVENT_APPEAR"), ("EVENT_XULI", "STATE_XULI", "EVENT_XULI")])
     # Flag 4 picks the skill among the usable ones (the row's action is replaced).
     f += [("STATE_IDLE", "EVENT_CANATTACK", "STATE_ATTACK", "ATTACKPART1", 4),
           ("STATE_IDLE", "EVENT_CANWAIT", "STATE_WAIT", "EVENT_IDLE", 0),
@@ -228,35 +227,17 @@ def monster_flows():
           ("STATE_IDLE", "EVENT_RUSHRETRACE", "STATE_TOBACK", "EVENT_RUSH", 0),
           ("STATE_IDLE", "EVENT_VICTORY", "STATE_IDLE", "EVENT_VICTORY", 0),
           ("STATE_AVOID", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_LOOK", "EVENT_ACTIONOVER", "STATE_PATROL", "EVENT_MOVE", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK2", "STATE_ATTACK", "ATTACKPART2", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK3", "STATE_ATTACK", "ATTACKPART3", 0),
-          ("STATE_ATTACK", "EVENT_ATTACK4", "STATE_ATTACK", "ATTACKPART4", 0),
-          ("STATE_ATTACK", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_ATTACK", "EVENT_NEEDRETRACE", "STATE_RETREAT", "EVENT_MOVE", 0),
-          ("STATE_ATTACK", "EVENT_RUSHRETRACE", "STATE_TOBACK", "EVENT_RUSH", 0),
-          ("STATE_JUMP", "EVENT_JUMP_TOP", "STATE_JUMP", "EVENT_JUMP_TOP", 0),
-          ("STATE_JUMP", "EVENT_JUMP_DOWN", "STATE_JUMP", "EVENT_JUMP_DOWN", 0),
-          ("STATE_JUMP", "EVENT_LANDGROUND", "STATE_IDLE", "EVENT_IDLE", 2),
-          ("STATE_HURT", "HEADHIT", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_HURT", "WAISTHIT", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_HURT", "EVENT_SKILLC", "STATE_ATTACK", "EVENT_SKILLC", 0),
-          ("STATE_HURT", "EVENT_HEADFELLGROUND", "STATE_LIE", "EVENT_HEADFELLGROUND", 0),
-          ("STATE_HURT", "EVENT_WAISTFELLGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
-          ("STATE_HURT", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0),
-          ("STATE_LIE", "HEADFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
-          ("STATE_LIE", "WAISTFELLDOWN", "STATE_LIE", "EVENT_LIE", 0),
-          ("STATE_LIE", "LIESHOCK", "STATE_LIE", "EVENT_LIE", 0),
-          ("STATE_LIE", "LIE", "STATE_LIE", "EVENT_STANDUP", 0),
-          ("STATE_LIE", "GETUP", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_LIE", "EVENT_FAINT", "STATE_FAINT", "EVENT_FAINT", 0),
-          ("STATE_LIE", "EVENT_DIE", "STATE_DIE", "EVENT_DIE", 0),
-          ("STATE_XULI", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0),
-          ("STATE_AIR", "EVENT_SKILLC", "STATE_ATTACK", "EVENT_SKILLC", 0),
-          ("STATE_AIR", "EVENT_HIT2AIR", "STATE_AIR", "EVENT_AIRFALL", 0),
-          ("STATE_AIR", "EVENT_AIRHIT", "STATE_AIR", "EVENT_AIRFALL", 0),
-          ("STATE_AIR", "EVENT_LANDGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND", 0),
-          ("STATE_PATROL", "EVENT_FIND_ENEMY", "STATE_IDLE", "EVENT_IDLE", 0),
+          ("STATE_LOOK", "EVENT_ACTIONOVER", "STATE_PATROL", "EVENT_MOVE", 0)]
+    f += rows("STATE_ATTACK", COMBO + [("EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE"),
+                                       ("EVENT_NEEDRETRACE", "STATE_RETREAT", "EVENT_MOVE"),
+                                       ("EVENT_RUSHRETRACE", "STATE_TOBACK", "EVENT_RUSH")])
+    f += rows("STATE_JUMP", JUMP)
+    f += rows("STATE_HURT", HURT_END + [("EVENT_SKILLC", "STATE_ATTACK", "EVENT_SKILLC")] + HURT_FALL)
+    f += rows("STATE_LIE", lying(0))
+    f += [("STATE_XULI", "EVENT_ACTIONOVER", "STATE_IDLE", "EVENT_IDLE", 0)]
+    f += rows("STATE_AIR", [("EVENT_SKILLC", "STATE_ATTACK", "EVENT_SKILLC")] + AIR_HITS +
+              [("EVENT_LANDGROUND", "STATE_LIE", "EVENT_WAISTFELLGROUND")])
+    f += [("STATE_PATROL", "EVENT_FIND_ENEMY", "STATE_IDLE", "EVENT_IDLE", 0),
           ("STATE_PATROL", "EVENT_ARRIVE_TARGET", "STATE_LOOK", "EVENT_LOOK", 0),
           ("STATE_CHASE", "EVENT_CANATTACK", "STATE_ATTACK", "ATTACKPART1", 4),
           ("STATE_CHASE", "EVENT_CANWAIT", "STATE_WAIT", "EVENT_IDLE", 0),

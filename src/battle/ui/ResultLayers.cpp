@@ -19,6 +19,12 @@ namespace {
 constexpr const char* kOwner = "BattlePopupLayer";
 constexpr const char* kStarFile = "csb/za/winstar.csb";
 
+// The create pattern of every popup: a new layer, its init(), the autorelease pool.
+template <typename Popup>
+Popup* created(Popup* layer) {
+    return eng::finishCreate(layer, layer && layer->init());
+}
+
 template <typename T>
 const T* record(eng::EventCustom* e) {
     return e ? static_cast<const T*>(e->getUserData()) : nullptr;
@@ -113,10 +119,7 @@ void StageWinLayer::findRewardTexts() {
 
 // ---- campaign stage victory ----
 
-GameWinLayer* GameWinLayer::create() {
-    auto* layer = new (std::nothrow) GameWinLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
+GameWinLayer* GameWinLayer::create() { return created(new (std::nothrow) GameWinLayer()); }
 
 bool GameWinLayer::init() {
     if (!initPopup("csb/za/win.csb")) return false;
@@ -186,14 +189,8 @@ void GameWinLayer::showStar() {
 
 // ---- abyss and tower victories ----
 
-AbyssWinLayer* AbyssWinLayer::create() {
-    auto* layer = new (std::nothrow) AbyssWinLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
-TowerWinLayer* TowerWinLayer::create() {
-    auto* layer = new (std::nothrow) TowerWinLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
+AbyssWinLayer* AbyssWinLayer::create() { return created(new (std::nothrow) AbyssWinLayer()); }
+TowerWinLayer* TowerWinLayer::create() { return created(new (std::nothrow) TowerWinLayer()); }
 
 bool AbyssWinLayer::init() { return initWithFile("csb/za/win2.csb"); }
 bool TowerWinLayer::init() { return initWithFile("csb/za/win3.csb"); }
@@ -253,10 +250,7 @@ void ArenaResultView::setupView(eng::EventCustom* event) {
 
 void ArenaResultView::setupView(const __L2E_ARENA_RESULT& result) { widgets.fill(result); }
 
-ArenaWinLayer* ArenaWinLayer::create() {
-    auto* layer = new (std::nothrow) ArenaWinLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
+ArenaWinLayer* ArenaWinLayer::create() { return created(new (std::nothrow) ArenaWinLayer()); }
 
 bool ArenaWinLayer::init() {
     if (!initPopup("csb/za/pvpwin.csb")) return false;
@@ -275,10 +269,7 @@ void ArenaWinLayer::endIn() {
     m_timeline->play("play2", true);
 }
 
-ArenaFailLayer* ArenaFailLayer::create() {
-    auto* layer = new (std::nothrow) ArenaFailLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
+ArenaFailLayer* ArenaFailLayer::create() { return created(new (std::nothrow) ArenaFailLayer()); }
 
 bool ArenaFailLayer::init() {
     if (!initPopup("csb/za/pvplose.csb")) return false;
@@ -298,10 +289,7 @@ void ArenaFailLayer::endIn() {
 
 // ---- stage defeat, time over, revive ----
 
-GameFailLayer* GameFailLayer::create() {
-    auto* layer = new (std::nothrow) GameFailLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
+GameFailLayer* GameFailLayer::create() { return created(new (std::nothrow) GameFailLayer()); }
 
 bool GameFailLayer::init() { return initPopup("csb/za/lose.csb"); }
 
@@ -315,10 +303,7 @@ void GameFailLayer::showLayer() {
     openTouch([] { battleui::sendRequest(28); });
 }
 
-GameTimeOverLayer* GameTimeOverLayer::create() {
-    auto* layer = new (std::nothrow) GameTimeOverLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
+GameTimeOverLayer* GameTimeOverLayer::create() { return created(new (std::nothrow) GameTimeOverLayer()); }
 
 bool GameTimeOverLayer::init() { return initPopup("csb/za/timeover.csb"); }
 
@@ -329,10 +314,7 @@ void GameTimeOverLayer::showLayer() {
     removeFromParent();
 }
 
-ReviveLayer* ReviveLayer::create() {
-    auto* layer = new (std::nothrow) ReviveLayer();
-    return eng::finishCreate(layer, layer && layer->init());
-}
+ReviveLayer* ReviveLayer::create() { return created(new (std::nothrow) ReviveLayer()); }
 
 bool ReviveLayer::init() {
     if (!initPopup("csb/za/revive.csb")) return false;

@@ -104,6 +104,44 @@ private:
     FighterKind m_kind;
 };
 
+// One motion frame of a fighter from x 500: what it is doing and how the last blow left it.
+struct MotionFrame {
+    const char* why = "";
+    int state = 0;
+    const char* action = "";  // an event of its tables, played first
+    int chatter = 0;          // shake frames left
+    bool stiff = false;       // hurt-stiff
+    bool flipped = false;
+    bool fixed = false;
+    int dir = 0;
+    float hurtSpeed = 0.f;
+    float lieSpeed = 0.f;
+    float x = 500.f;          // logical and node x after the frame
+};
+
+// Puts f in the frame's situation at x 500, runs its motion step and checks where it stands.
+inline void expectMotionFrame(FightActor* f, const MotionFrame& c) {
+    SCOPED_TRACE(c.why);
+    f->changeState(0);
+    f->changeActionWithName(f->getStateMachine()->findEventVal(c.action));
+    f->setCurrState(c.state);
+    f->setPosition(500.f, 120.f);
+    f->setPosX(500.f);
+    f->setFlipX(c.flipped);
+    f->setDir(c.dir);
+    f->startMove();
+    f->setIsFix(c.fixed);
+    f->setChatterCount(c.chatter);
+    f->setChatterStep(0);
+    f->setHurtMoveSpeed(c.hurtSpeed);
+    f->setLieShockSpeed(c.lieSpeed);
+    if (c.stiff) f->startHurtStiff(10.f);
+    else f->DeStiff();
+    f->updateAI();
+    EXPECT_FLOAT_EQ(f->getPosX(), c.x);
+    EXPECT_FLOAT_EQ(f->getPositionX(), c.x);
+}
+
 class BattleTest : public eng::EngineFixture {
 protected:
     void SetUp() override {

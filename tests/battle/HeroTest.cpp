@@ -276,43 +276,20 @@ TEST_F(HeroTest, ReviveGoesToStateTwentyThreeWithFullHpAndProtection) {
 // The knock-back, the lying slide, the shake and the drift in the air move the hero's logical x,
 // which the frame's end then draws: a move of the node alone would be undone by it.
 TEST_F(HeroTest, HurtAndAirMotionMoveTheLogicalPosition) {
-    struct Case {
-        const char* why;
-        int state;
-        const char* action;
-        int chatter;        // shake frames left
-        bool stiff;         // hurt-stiff
-        bool flipped;
-        float hurtSpeed, lieSpeed;
-        float x;            // logical and node x after one frame from 500
-    } cases[] = {
-        {"knock-back while stiff", 9, "EVENT_HEADHURT", 0, true, false, 6.f, 0.f, 506.f},
-        {"no knock-back once the stiffness ended", 9, "EVENT_HEADHURT", 0, false, false, 6.f, 0.f, 500.f},
-        {"the shake's first offset", 9, "EVENT_HEADHURT", 2, false, false, 6.f, 0.f, 497.f},
-        {"the shake mirrored when facing left", 9, "EVENT_HEADHURT", 2, false, true, 6.f, 0.f, 503.f},
-        {"the lying slide", 10, "EVENT_LIESHOCK", 0, false, false, 0.f, 2.f, 502.f},
-        {"drift in the air without an attacker", 12, "EVENT_AIRHIT", 0, false, false, 0.f, 0.f, 499.5f},
-        {"drift in the air facing left", 12, "EVENT_AIRHIT", 0, false, true, 0.f, 0.f, 500.5f},
+    const MotionFrame frames[] = {
+        {.why = "knock-back while stiff", .state = 9, .action = "EVENT_HEADHURT", .stiff = true, .hurtSpeed = 6.f,
+         .x = 506.f},
+        {.why = "no knock-back once the stiffness ended", .state = 9, .action = "EVENT_HEADHURT", .hurtSpeed = 6.f},
+        {.why = "the shake's first offset", .state = 9, .action = "EVENT_HEADHURT", .chatter = 2, .hurtSpeed = 6.f,
+         .x = 497.f},
+        {.why = "the shake mirrored when facing left", .state = 9, .action = "EVENT_HEADHURT", .chatter = 2,
+         .flipped = true, .hurtSpeed = 6.f, .x = 503.f},
+        {.why = "the lying slide", .state = 10, .action = "EVENT_LIESHOCK", .lieSpeed = 2.f, .x = 502.f},
+        {.why = "drift in the air without an attacker", .state = 12, .action = "EVENT_AIRHIT", .x = 499.5f},
+        {.why = "drift in the air facing left", .state = 12, .action = "EVENT_AIRHIT", .flipped = true, .x = 500.5f},
     };
     Hero* h = makeHero();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        h->changeState(0);
-        h->changeActionWithName(ev(h, c.action));
-        h->setCurrState(c.state);
-        h->setPosition(500.f, 120.f);
-        h->setPosX(500.f);
-        h->setFlipX(c.flipped);
-        h->setChatterCount(c.chatter);
-        h->setChatterStep(0);
-        h->setHurtMoveSpeed(c.hurtSpeed);
-        h->setLieShockSpeed(c.lieSpeed);
-        if (c.stiff) h->startHurtStiff(10.f);
-        else h->DeStiff();
-        h->updateAI();
-        EXPECT_FLOAT_EQ(h->getPosX(), c.x);
-        EXPECT_FLOAT_EQ(h->getPositionX(), c.x);
-    }
+    for (const MotionFrame& f : frames) expectMotionFrame(h, f);
 }
 
 // A real blow from the right: the hero shakes, then slides away from the attacker by the
@@ -358,20 +335,19 @@ TEST_F(HeroTest, ABlowPushesTheHeroBack) {
 // Hit in the air and landing in the same frame: the landing is posted, not another air hit.
 TEST_F(HeroTest, AnAirHitOnLandingLandsTheHero) {
     Hero* h = makeHero();
-    h->changeState(0);
-    h->changeActionWithName(ev(h, "EVENT_AIRFALL"));
-    h->setCurrState(12);
-    setComplete(h, false);
-    h->getArmature()->setPositionY(0.f);
-    h->setPendingEvent(ev(h, "EVENT_AIRHIT"));
+    // Falling with an air hit pending, at a height above the ground.
+    auto fallingAt = [&](float height) {
+        h->changeState(0);
+        h->changeActionWithName(ev(h, "EVENT_AIRFALL"));
+        h->setCurrState(12);
+        setComplete(h, false);
+        h->getArmature()->setPositionY(height);
+        h->setPendingEvent(ev(h, "EVENT_AIRHIT"));
+    };
+    fallingAt(0.f);
     EXPECT_EQ(postOf(h), "EVENT_LANDGROUND");
     // Still in the air: the pending air hit goes through from the entry state.
-    h->changeState(0);
-    h->changeActionWithName(ev(h, "EVENT_AIRFALL"));
-    h->setCurrState(12);
-    setComplete(h, false);
-    h->getArmature()->setPositionY(80.f);
-    h->setPendingEvent(ev(h, "EVENT_AIRHIT"));
+    fallingAt(80.f);
     EXPECT_EQ(postOf(h), "EVENT_AIRHIT");
     EXPECT_EQ(h->getStateMachine()->getCurrTactics(), -2);
 }

@@ -203,42 +203,17 @@ TEST_F(MonsterTest, KnockEventsSwitchFromTheEntryState) {
 // Knock-back, the lying slide, travel in a jump and the drift in the air move the monster's
 // logical x, from the node's x at the start of the frame.
 TEST_F(MonsterTest, HurtJumpAndAirMotionMoveTheLogicalPosition) {
-    struct Case {
-        const char* why;
-        int state;
-        const char* action;
-        bool stiff, fixed;
-        int dir;
-        float hurtSpeed, lieSpeed;
-        float x;  // logical and node x after one frame from 500
-    } cases[] = {
-        {"knock-back while stiff", 9, "EVENT_HEADHURT", true, false, 0, 6.f, 0.f, 506.f},
-        {"a fixed monster does not slide", 9, "EVENT_HEADHURT", true, true, 0, 6.f, 0.f, 500.f},
-        {"the lying slide", 10, "EVENT_LIESHOCK", false, false, 0, 0.f, 2.f, 502.f},
-        {"travel in a jump", 7, "EVENT_JUMP", false, false, Actor::kDirRight, 0.f, 0.f, 508.f},
-        {"drift in the air without an attacker", 12, "EVENT_AIRHIT", false, false, 0, 0.f, 0.f, 499.5f},
+    const MotionFrame frames[] = {
+        {.why = "knock-back while stiff", .state = 9, .action = "EVENT_HEADHURT", .stiff = true, .hurtSpeed = 6.f,
+         .x = 506.f},
+        {.why = "a fixed monster does not slide", .state = 9, .action = "EVENT_HEADHURT", .stiff = true,
+         .fixed = true, .hurtSpeed = 6.f},
+        {.why = "the lying slide", .state = 10, .action = "EVENT_LIESHOCK", .lieSpeed = 2.f, .x = 502.f},
+        {.why = "travel in a jump", .state = 7, .action = "EVENT_JUMP", .dir = Actor::kDirRight, .x = 508.f},
+        {.why = "drift in the air without an attacker", .state = 12, .action = "EVENT_AIRHIT", .x = 499.5f},
     };
     Monster* m = addMonster(2005, 500.f);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        m->changeState(0);
-        m->changeActionWithName(ev(m, c.action));
-        m->setCurrState(c.state);
-        m->setPosition(500.f, 120.f);
-        m->setPosX(500.f);
-        m->setFlipX(false);
-        m->setDir(c.dir);
-        m->startMove();
-        m->setIsFix(c.fixed);
-        m->setChatterCount(0);
-        m->setHurtMoveSpeed(c.hurtSpeed);
-        m->setLieShockSpeed(c.lieSpeed);
-        if (c.stiff) m->startHurtStiff(10.f);
-        else m->DeStiff();
-        m->updateAI();
-        EXPECT_FLOAT_EQ(m->getPosX(), c.x);
-        EXPECT_FLOAT_EQ(m->getPositionX(), c.x);
-    }
+    for (const MotionFrame& f : frames) expectMotionFrame(m, f);
 }
 
 // The hero's blow from the left: the monster turns to it, shakes, and slides away by the

@@ -22,6 +22,7 @@
 #include "engine/testing/EngineFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -47,6 +48,42 @@ protected:
         EXPECT_TRUE(d && d->IsArray()) << file;
         static rapidjson::Document empty(rapidjson::kArrayType);
         return d ? *d : empty;
+    }
+    // Calls visit(stage row, wave row, teams) for every wave of every stage, with the teams the
+    // wave sends: its start team first, then those named by "nextTeam" and "dieTeam".
+    void forEveryWave(
+        const std::function<void(const rapidjson::Value&, const rapidjson::Value&, const std::vector<int>&)>& visit) {
+        std::map<int, const rapidjson::Value*> waves;
+        std::map<int, const rapidjson::Value*> rows;
+        for (const auto& w : table("data/tarpu_monsterWave.json").GetArray()) waves[eng::json::getInt(w, "id")] = &w;
+        for (const auto& t : table(MonsterTeam::kFile).GetArray()) rows[eng::json::getInt(t, "id")] = &t;
+        for (const auto& row : table("data/tarpu_battleField.json").GetArray()) {
+            const int stage = eng::json::getInt(row, "id");
+            int wave = eng::json::getInt(row, "waveSheetID");
+            for (int n = 0; n < eng::json::getInt(row, "waveCount"); ++n) {
+                if (!waves.count(wave)) {
+                    ADD_FAILURE() << "stage " << stage << " wave " << wave;
+                    break;
+                }
+                const rapidjson::Value& w = *waves[wave];
+                std::vector<int> teams;
+                std::vector<int> todo{eng::json::getInt(w, "startTeamId")};
+                while (!todo.empty()) {
+                    const int id = todo.front();
+                    todo.erase(todo.begin());
+                    if (id == 0 || std::find(teams.begin(), teams.end(), id) != teams.end()) continue;
+                    if (!rows.count(id)) {
+                        ADD_FAILURE() << "stage " << stage << " team " << id;
+                        continue;
+                    }
+                    teams.push_back(id);
+                    todo.push_back(eng::json::getInt(*rows[id], "nextTeam"));
+                    todo.push_back(eng::json::getInt(*rows[id], "dieTeam"));
+                }
+                visit(row, w, teams);
+                wave = eng::json::getInt(w, "nextWaveId");
+            }
+        }
     }
     std::set<int> ids(const char* file, const char* key = "ID") {
         std::set<int> out;
@@ -266,45 +303,58 @@ TEST_F(BattleContentTest, EveryBattleMapHasTheGroupsTheSceneReads) {
 // A team placed by the map finds its monsters in the map's "wave<n>" group, so no wave of any
 // stage waits for monsters that never come.
 TEST_F(BattleContentTest, MapPlacedTeamsFindTheirMonsters) {
-    std::map<int, const rapidjson::Value*> waves;
-    std::map<int, const rapidjson::Value*> teams;
-    for (const auto& w : table("data/tarpu_monsterWave.json").GetArray()) waves[eng::json::getInt(w, "id")] = &w;
-    for (const auto& t : table(MonsterTeam::kFile).GetArray()) teams[eng::json::getInt(t, "id")] = &t;
     int placed = 0;
-    for (const auto& row : table("data/tarpu_battleField.json").GetArray()) {
+    forEveryWave([&](const rapidjson::Value& row, const rapidjson::Value& wave, const std::vector<int>& teams) {
         const int stage = eng::json::getInt(row, "id");
         const std::string tiledMap = eng::json::getString(row, "tiledMap");
-        int wave = eng::json::getInt(row, "waveSheetID");
-        for (int n = 0; n < eng::json::getInt(row, "waveCount"); ++n) {
-            ASSERT_TRUE(waves.count(wave)) << "stage " << stage << " wave " << wave;
-            const rapidjson::Value& w = *waves[wave];
-            std::vector<int> todo{eng::json::getInt(w, "startTeamId")};
-            std::set<int> seen;
-            while (!todo.empty()) {
-                const int id = todo.back();
-                todo.pop_back();
-                if (id == 0 || !seen.insert(id).second) continue;
-                ASSERT_TRUE(teams.count(id)) << "stage " << stage << " team " << id;
-                todo.push_back(eng::json::getInt(*teams[id], "nextTeam"));
-                todo.push_back(eng::json::getInt(*teams[id], "dieTeam"));
-                MonsterTeam team;
-                ASSERT_EQ(team.readFile(id, MonsterTeam::kFile), 1);
-                if (!team.getfromTmx()) continue;
-                team.sendMonster(tiledMap);
-                const std::vector<mon> mons = team.getMons();
-                EXPECT_FALSE(mons.empty()) << "stage " << stage << ": team " << id << " finds nobody in wave"
-                                           << team.getwaveId() << " of " << tiledMap;
-                for (const mon& m : mons) {
-                    EXPECT_EQ(m.monId, team.getMonsterId()) << "stage " << stage << " team " << id;
-                    EXPECT_GT(m.x, 0.f);
-                }
-                ++placed;
+        for (const int id : teams) {
+            MonsterTeam team;
+            ASSERT_EQ(team.readFile(id, MonsterTeam::kFile), 1);
+            if (!team.getfromTmx()) continue;
+            team.sendMonster(tiledMap);
+            const std::vector<mon> mons = team.getMons();
+            EXPECT_FALSE(mons.empty()) << "stage " << stage << ": team " << id << " finds nobody in wave"
+                                       << team.getwaveId() << " of " << tiledMap;
+            for (const mon& m : mons) {
+                EXPECT_EQ(m.monId, team.getMonsterId()) << "stage " << stage << " team " << id;
+                EXPECT_GT(m.x, 0.f);
             }
-            EXPECT_GE(seen.size(), static_cast<std::size_t>(eng::json::getInt(w, "teamCount"))) << "wave " << wave;
-            wave = eng::json::getInt(w, "nextWaveId");
+            ++placed;
         }
-    }
+        EXPECT_GE(teams.size(), static_cast<std::size_t>(eng::json::getInt(wave, "teamCount")))
+            << "wave " << eng::json::getInt(wave, "id");
+    });
     EXPECT_GT(placed, 0);
+}
+
+// A team the map does not place stands at x 0, behind the hero born at x 150, so every sample
+// team is placed: each wave's first team stands ahead of the birth point, in the plain stages
+// every team does (the witness stages' later teams may close in from behind), and a team's
+// survivors are exactly the monsters it places, so its wave can end.
+TEST_F(BattleContentTest, EveryWaveComesAtTheHeroFromTheFront) {
+    forEveryWave([&](const rapidjson::Value& row, const rapidjson::Value&, const std::vector<int>& teams) {
+        const int stage = eng::json::getInt(row, "id");
+        const std::string tiledMap = eng::json::getString(row, "tiledMap");
+        auto map = eng::TmxMap::open("scene/" + tiledMap + ".tmx");
+        ASSERT_NE(map, nullptr);
+        const eng::TmxObjectGroup* door = map->objectGroup("door");
+        ASSERT_TRUE(door && door->objectNamed("born"));
+        const float born = door->objectNamed("born")->at("x").asFloat();
+        const int type = eng::json::getInt(row, "condition");
+        const bool witness = type == 4 || type == 5;
+        for (const int id : teams) {
+            SCOPED_TRACE(testing::Message() << "stage " << stage << " team " << id);
+            MonsterTeam team;
+            ASSERT_EQ(team.readFile(id, MonsterTeam::kFile), 1);
+            EXPECT_TRUE(team.getfromTmx());
+            team.sendMonster(tiledMap);
+            const std::vector<mon> mons = team.getMons();
+            EXPECT_FALSE(mons.empty());
+            EXPECT_EQ(team.getSurviveCount(), static_cast<int>(mons.size()));
+            if (witness && id != teams.front()) continue;
+            for (const mon& m : mons) EXPECT_GT(m.x, born);
+        }
+    });
 }
 
 // Every fighter's armature carries the marker bones the battle reads and one movement for each

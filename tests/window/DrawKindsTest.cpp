@@ -56,9 +56,32 @@ TEST_F(DrawKindsTest, AnArmatureWithoutArtShowsAPlaceholderOfItsSize) {
     scene()->addChild(a);
     OffscreenCanvas canvas;
     canvas.draw(scene());
+    // The box is centred on the first bone with a picture ("body"), where its picture would be.
+    Bone* body = a->getBone("body");
+    ASSERT_NE(body, nullptr);
+    const int x = 480 - static_cast<int>(s.width / 2) + static_cast<int>(body->getDisplayPosition().x);
     const Color4B c = SdlCanvas::placeholderColor("actor/login", s.width * s.height, {960, 640});
-    EXPECT_EQ(pixel(canvas.image(), 480 - static_cast<int>(s.width / 4), 320 + static_cast<int>(s.height / 4)),
+    EXPECT_EQ(pixel(canvas.image(), x, 320 + static_cast<int>(s.height / 4)),
               std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+}
+
+TEST_F(DrawKindsTest, AFighterWithoutArtStaysInItsPlaceWhenItTurns) {
+    ArmatureDataManager::getInstance().addArmatureFileInfo("actor/hero_knight.ExportJson");
+    auto* a = Armature::create("hero_knight");
+    ASSERT_FALSE(a->isEmpty());
+    a->setPosition(480, 100);  // its feet, its body centred on them
+    scene()->addChild(a);
+    const Size s = a->getContentSize();
+    const Color4B c = SdlCanvas::placeholderColor("actor/hero_knight", s.width * s.height, {960, 640});
+    const std::uint32_t fill = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+    for (float facing : {1.f, -1.f}) {
+        a->setScaleX(facing);
+        OffscreenCanvas canvas;
+        canvas.draw(scene());
+        const int y = 640 - 100 - static_cast<int>(s.height / 4);
+        EXPECT_EQ(pixel(canvas.image(), 480 - static_cast<int>(s.width / 4), y), fill) << "facing " << facing;
+        EXPECT_EQ(pixel(canvas.image(), 480 + static_cast<int>(s.width / 4), y), fill) << "facing " << facing;
+    }
 }
 
 TEST_F(DrawKindsTest, AHeadlessRunTakesItsScreenshotWithoutADisplay) {

@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config rapidjson-dev libtinyxml2-dev libgtest-de
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
       xvfb xauth tiled
       python3 python3-cairo
-      clang)
+      clang clang-format libcli11-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

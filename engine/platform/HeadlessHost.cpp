@@ -11,9 +11,9 @@
 #include "engine/platform/PlatformBridge.h"
 #include "engine/scene/Scene.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,92 +25,14 @@ std::string defaultSaveDir() {
     return "varno-data";
 }
 
-std::string hostUsage() {
-    return "usage: varno [--window | --headless] [--frames N] [--script FILE] [--res DIR] [--save-dir DIR]\n"
-           "             [--device-id TEXT] [--offline] [--shots-dir DIR] [--seed N] [--clock SECONDS]\n"
-           "             [--log FILE] [-v | --verbose | -q | --quiet]";
-}
-
-HostOptionsResult parseHostOptions(int argc, const char* const* argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-    return parseHostOptions(args);
-}
-
-HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
-    HostOptionsResult r;
-    auto value = [&](std::size_t& i, const std::string& opt, std::string& out) {
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
-            r.error = "option " + opt + " needs a value";
-            return false;
-        }
-        out = args[++i];
-        return true;
-    };
-    for (std::size_t i = 0; i < args.size() && r.ok(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--headless") {
-            r.options.headless = true;
-        } else if (a == "--window") {
-            r.options.window = true;
-        } else if (a == "--offline") {
-            r.options.offline = true;
-        } else if (a == "--verbose" || a == "-v") {
-            r.options.verbose = true;
-        } else if (a == "--quiet" || a == "-q") {
-            r.options.quiet = true;
-        } else if (a == "--log") {
-            if (!value(i, a, r.options.logFile)) break;
-        } else if (a == "--help" || a == "-h") {
-            r.help = true;
-        } else if (a == "--frames") {
-            std::string v;
-            if (!value(i, a, v)) break;
-            std::uint64_t n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size()) {
-                r.error = "option --frames needs a whole number, not \"" + v + "\"";
-                break;
-            }
-            r.options.frames = n;
-        } else if (a == "--seed") {
-            std::string v;
-            if (!value(i, a, v)) break;
-            long n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size()) {
-                r.error = "option --seed needs a whole number, not \"" + v + "\"";
-                break;
-            }
-            r.options.seed = n;
-        } else if (a == "--clock") {
-            std::string v;
-            if (!value(i, a, v)) break;
-            double t = 0.0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), t);
-            if (ec != std::errc() || p != v.data() + v.size() || !(t >= 0.0 && t <= kLatestClock)) {
-                r.error = "option --clock needs seconds since 1970 from 0 to " +
-                          std::to_string(static_cast<long long>(kLatestClock)) + ", not \"" + v + "\"";
-                break;
-            }
-            r.options.clock = t;
-        } else if (a == "--script") {
-            if (!value(i, a, r.options.scriptPath)) break;
-        } else if (a == "--res") {
-            if (!value(i, a, r.options.resDir)) break;
-        } else if (a == "--save-dir") {
-            if (!value(i, a, r.options.saveDir)) break;
-        } else if (a == "--device-id") {
-            if (!value(i, a, r.options.deviceId)) break;
-        } else if (a == "--shots-dir") {
-            if (!value(i, a, r.options.shotsDir)) break;
-        } else {
-            r.error = "unknown option \"" + a + "\"";
-        }
+std::string defaultResourceDir() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = (self.parent_path() / build_settings::kInstalledResDir).lexically_normal();
+        if (std::filesystem::is_directory(installed, ec)) return installed.string();
     }
-    if (r.ok() && r.options.window && r.options.headless) r.error = "options --window and --headless exclude each other";
-    if (r.ok() && r.options.verbose && r.options.quiet) r.error = "options --verbose and --quiet exclude each other";
-    return r;
+    return build_settings::kResDir;
 }
 
 bool setUpHostEngine(const HostOptions& options, std::vector<ScriptCommand>& script, std::string& error) {
@@ -135,7 +57,7 @@ bool setUpHostEngine(const HostOptions& options, std::vector<ScriptCommand>& scr
         script = std::move(parsed.commands);
     }
     auto& files = FileUtils::getInstance();
-    files.setResourceRoot(options.resDir.empty() ? std::string(build_settings::kResDir) : options.resDir);
+    files.setResourceRoot(options.resDir.empty() ? defaultResourceDir() : options.resDir);
     files.setWritablePath(saveDir);
     files.removeStrayTempFiles(saveDir);  // left by a run killed in the middle of a write
     PlatformBridge::getInstance().installDesktopMethods(

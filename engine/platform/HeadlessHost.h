@@ -44,20 +44,24 @@ struct HostOptions {
 
 struct HostOptionsResult {
     HostOptions options;
-    std::string error;  // empty on success
-    bool help = false;  // --help was given
+    std::string error;     // empty on success
+    bool help = false;     // --help was given
+    bool version = false;  // --version was given
     [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-// Parses argv (argv[0] skipped). Unknown options and missing or bad values are errors, and so is
+// Parses argv (argv[0] skipped) as the program does (HostCommandLine). Unknown options and
+// missing or bad values are errors, and so is
 // asking for both --window and --headless, or both --verbose and --quiet. --clock takes a time
 // from 0 to kLatestClock (the end of year 9999), so the calendar code can always convert it.
 inline constexpr double kLatestClock = 253402300799.0;
 [[nodiscard]] HostOptionsResult parseHostOptions(int argc, const char* const* argv);
 [[nodiscard]] HostOptionsResult parseHostOptions(const std::vector<std::string>& args);
-[[nodiscard]] std::string hostUsage();
 // $XDG_DATA_HOME/varno, else ~/.local/share/varno.
 [[nodiscard]] std::string defaultSaveDir();
+// The content beside an installed program (PREFIX/share/varno/res for PREFIX/bin/varno) when it
+// is there, else the checkout's res/ the build was made from.
+[[nodiscard]] std::string defaultResourceDir();
 
 // What both hosts do before the launch: resource root, writable directory and the desktop's
 // platform methods from the options; then the script file, read and checked whole. False with

@@ -2,20 +2,20 @@
 // launches the game's application object and runs
 // frames until it is told to stop. Without --script, the sample script that plays the road from
 // the launch to the hall (res/scripts/road_to_hall.txt) supplies the login tap.
-#include "BuildSettings.h"
 #include "app/AppDelegate.h"
 #include "control/ClientLogic.h"
 #include "services/Singleton.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Engine.h"
+#include "engine/io/FileUtils.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/HostCommandLine.h"
 #ifdef VARNO_HAS_WINDOW
 #include "engine/window/SdlCanvas.h"
 #include "engine/window/WindowHost.h"
 #endif
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,7 +27,7 @@ constexpr const char* kDefaultScript = "scripts/road_to_hall.txt";
 
 // The sample script under the resource directory the run uses, when it is there.
 std::string defaultScript(const eng::HostOptions& options) {
-    const std::string resDir = options.resDir.empty() ? std::string(build_settings::kResDir) : options.resDir;
+    const std::string resDir = options.resDir.empty() ? eng::defaultResourceDir() : options.resDir;
     const std::filesystem::path script = std::filesystem::path(resDir) / kDefaultScript;
     std::error_code ec;
     return std::filesystem::is_regular_file(script, ec) ? script.string() : std::string();
@@ -37,6 +37,18 @@ bool displayAvailable() {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* d = std::getenv(v); d && *d) return true;
     return false;
+}
+
+// What the options cannot ask of this machine or this build.
+std::string checkWindow(const eng::HostOptions& options) {
+#ifdef VARNO_HAS_WINDOW
+    if (options.window && !displayAvailable())
+        return "--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set (without --window the "
+               "game runs headless)";
+#else
+    if (options.window) return "this build has no window (configured with VARNO_WINDOW=OFF); use --headless";
+#endif
+    return {};
 }
 
 // The whole log to the file, the terminal as the options say. A log file that cannot be made
@@ -59,6 +71,7 @@ int play(Host& host, Release release) {
     if (!host.setUp()) {
         eng::logError("varno: %s", host.error().c_str());
     } else {
+        eng::log("varno: content from %s", eng::FileUtils::getInstance().getResourceRoot().c_str());
         eng::installLogSignalFlush();  // after the window's own handlers, which it keeps
         AppDelegate app;               // outlives the run; the host does not own it
         code = host.run(&app);
@@ -74,39 +87,30 @@ int play(Host& host, Release release) {
 } // namespace
 
 int main(int argc, char** argv) {
-    eng::HostOptionsResult parsed = eng::parseHostOptions(argc, argv);
-    if (parsed.help) {
-        std::printf("%s\nWithout --script, the sample script %s of the resource directory is played.\n",
-                    eng::hostUsage().c_str(), kDefaultScript);
-        return 0;
-    }
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "varno: %s\n%s\n", parsed.error.c_str(), eng::hostUsage().c_str());
-        return 2;
-    }
-    if (parsed.options.scriptPath.empty()) {
-        parsed.options.scriptPath = defaultScript(parsed.options);
-    }
-    openProgramLog(parsed.options);
-    bool window = parsed.options.window;
+    eng::HostCommandLine line;
+    line.app().footer(std::string("Without --script, the sample script ") + kDefaultScript +
+                      " of the resource folder is played: it taps the login screen and ends in the hall.");
+    const int stop = eng::parseCommandLine(line.app(), argc, argv, [&line] {
+        const std::string error = line.check();
+        return error.empty() ? checkWindow(line.options()) : error;
+    });
+    if (stop >= 0) return stop;
+    eng::HostOptions options = line.options();
+    if (options.scriptPath.empty()) options.scriptPath = defaultScript(options);
+    openProgramLog(options);
+    bool window = options.window;
 #ifdef VARNO_HAS_WINDOW
     // Neither flag: the window when there is a display to show it on.
-    if (!window && !parsed.options.headless) window = displayAvailable();
-#else
-    if (window) {
-        eng::logError("varno: this build has no window (configured with VARNO_WINDOW=OFF); use --headless");
-        eng::closeLog();
-        return 2;
-    }
+    if (!window && !options.headless) window = displayAvailable();
 #endif
     int code = 2;
     if (window) {
 #ifdef VARNO_HAS_WINDOW
-        eng::WindowHost host(parsed.options);
+        eng::WindowHost host(options);
         code = play(host, [] {});
 #endif
     } else {
-        eng::HeadlessHost host(parsed.options);
+        eng::HeadlessHost host(options);
 #ifdef VARNO_HAS_WINDOW
         // Screenshots of a headless run: the same renderer into an off-screen surface.
         std::unique_ptr<eng::OffscreenCanvas> shots;

@@ -138,7 +138,13 @@ bool HallPetLayer::buildView() {
 
 eng::Node* HallPetLayer::cell(int pet) const {
     if (!validPet(pet) || m_list == nullptr) return nullptr;
-    return findIn(m_list, "#" + std::to_string((pet + 1) / 2) + "/#" + std::to_string(pet));
+    // Built by appending: gcc 12 at -O3 takes `"#" + std::string&&` for an overlapping copy
+    // (-Wrestrict) that cannot happen.
+    std::string path = "#";
+    path += std::to_string((pet + 1) / 2);
+    path += "/#";
+    path += std::to_string(pet);
+    return findIn(m_list, path);
 }
 
 eng::Node* HallPetLayer::cellPart(int pet, const char* name) const {

@@ -17,6 +17,7 @@ using namespace apptest;
 struct ProgramRun {
     int code = -1;
     std::string err;
+    std::string out;
 };
 
 class ProgramTest : public SaveDirTest {
@@ -30,7 +31,23 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         fs::remove(errFile);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str(), {}};
+    }
+    // The program with exactly these arguments, after a command prefix (an env call).
+    ProgramRun runExactly(const std::string& args, const std::string& prefix = "") {
+        const std::string errFile = path("stderr.txt"), outFile = path("stdout.txt");
+        const std::string cmd = prefix + "'" + VARNO_PROGRAM + "' " + args + " 2> '" + errFile + "' > '" + outFile + "'";
+        const int status = std::system(cmd.c_str());
+        ProgramRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurpFile(errFile), slurpFile(outFile)};
+        fs::remove(errFile);
+        fs::remove(outFile);
+        return r;
+    }
+    static std::string slurpFile(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     std::string path(const std::string& name) const { return (m_saveDir / name).string(); }
 };
@@ -110,6 +127,52 @@ TEST_F(ProgramTest, TheLogFileHoldsEverythingAndTheTerminalOnlyWhatItsOptionSays
 
     const ProgramRun both = run("-v -q" + saves);
     EXPECT_EQ(both.code, 2);
+}
+
+// --help lists every option with a line each; --version names the version (and the commit in a
+// checkout's build); both print to the standard output and exit 0.
+TEST_F(ProgramTest, HelpListsEveryOptionAndVersionNamesTheVersion) {
+    const ProgramRun help = runExactly("--help");
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("Plays the game", 0), 0u) << help.out;
+    for (const char* option : {"--window", "--headless", "--frames N", "--script FILE", "--res DIR", "--save-dir DIR",
+                               "--device-id TEXT", "--offline", "--shots-dir DIR", "--seed N", "--clock SECONDS",
+                               "--log FILE", "-v,--verbose", "-q,--quiet", "--version", "-h,--help"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << "\n" << help.out;
+
+    const ProgramRun version = runExactly("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind(std::string("varno ") + build_settings::kVersion, 0), 0u) << version.out;
+    EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << version.out;  // one line
+}
+
+// Every bad command line is one line naming the fault, the usage line, and status 2, before
+// anything runs; so is --window where there is no display to show it on.
+TEST_F(ProgramTest, BadOptionsAndAWindowWithoutADisplayExitTwo) {
+    struct Case {
+        std::string args;
+        std::string error;
+    } cases[] = {
+        {"--fast", "varno: unknown option \"--fast\""},
+        {"stray", "varno: unexpected argument \"stray\""},
+        {"--frames", "varno: option --frames needs a value"},
+        {"--frames ten", "varno: option --frames needs a whole number, not \"ten\""},
+        {"--window --headless", "varno: options --window and --headless exclude each other"},
+        {"-v -q", "varno: options --verbose and --quiet exclude each other"},
+        {"--log ''", "varno: option --log needs a value"},
+#ifdef VARNO_HAS_WINDOW
+        {"--window", "varno: --window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set (without "
+                     "--window the game runs headless)"},
+#endif
+    };
+    for (const Case& c : cases) {
+        const ProgramRun r = runExactly("--save-dir '" + path("saves") + "' " + c.args, "env -u DISPLAY -u WAYLAND_DISPLAY ");
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.error) << c.args;
+        EXPECT_NE(r.err.find("\nusage: varno [OPTIONS]\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    EXPECT_FALSE(fs::exists(path("saves")));
 }
 
 } // namespace

@@ -111,6 +111,36 @@ TEST_F(ToolsTest, SaveToolUsesTheGamesKeyForTheDevice) {
     }
 }
 
+// Both tools read their command line as the game does: --help and --version on the standard
+// output with status 0, a bad option one line naming it and status 2.
+TEST_F(ToolsTest, ToolsHaveHelpVersionAndTheProgramsErrorForm) {
+    struct Tool {
+        std::string path;
+        const char* name;
+        std::vector<const char*> options;
+        const char* goodArgs;  // the required ones: a stray option is the only fault
+    } tools[] = {
+        {m_pack, "varno-pack", {"mode", "in", "out", "--key KEY", "--sign SIGN", "--version", "-h,--help"}, "encrypt a b"},
+        {m_save, "varno-save", {"mode", "file", "--device-id ID", "--version", "-h,--help"}, "decode f --device-id X"},
+    };
+    for (const Tool& t : tools) {
+        const std::string out = res().file("stdout.txt");
+        const ToolRun help = run(t.path, "--help > '" + out + "'");
+        EXPECT_EQ(help.code, 0) << t.name << help.err;
+        const std::string text = coretest::slurp(out);
+        EXPECT_NE(text.find(std::string("usage: ") + t.name + " [OPTIONS]"), std::string::npos) << text;
+        for (const char* option : t.options) EXPECT_NE(text.find(option), std::string::npos) << t.name << " " << option;
+
+        const ToolRun version = run(t.path, "--version > '" + out + "'");
+        EXPECT_EQ(version.code, 0) << t.name;
+        EXPECT_EQ(coretest::slurp(out).rfind(std::string(t.name) + " " + build_settings::kVersion, 0), 0u) << t.name;
+
+        const ToolRun bad = run(t.path, std::string(t.goodArgs) + " --bogus > /dev/null");
+        EXPECT_EQ(bad.code, 2) << t.name;
+        EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')), std::string(t.name) + ": unknown option \"--bogus\"") << bad.err;
+    }
+}
+
 } // namespace
 
 // Whether the tool stores compact input as it is or writes the document again, the stored text

@@ -2,6 +2,7 @@
 // XXTEA ciphertext), and decrypts them back. Uses the build's key and sign unless overridden.
 #include "BuildSettings.h"
 #include "services/CryptXXTEA.h"
+#include "engine/platform/CommandLine.h"
 #include "../common/ReadInput.h"
 
 #include <algorithm>
@@ -16,12 +17,6 @@
 namespace {
 
 using Bytes = CryptXXTEA::Bytes;
-
-int usage() {
-    std::cerr << "usage: varno-pack encrypt|decrypt [--key KEY] [--sign SIGN] IN OUT\n"
-                 "  IN or OUT may be \"-\" for standard input / output.\n";
-    return 2;
-}
 
 bool writeAll(const std::string& path, const Bytes& data) {
     if (path == "-") {
@@ -42,46 +37,31 @@ bool writeAll(const std::string& path, const Bytes& data) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    CLI::App app("Encrypts a resource file the way the game's file reader decrypts it (the sign, then the XXTEA "
+                 "ciphertext), or decrypts one back.",
+                 "varno-pack");
+    eng::setUpCommandLine(app);
+    std::string mode, in, out;
     std::string key = build_settings::kResKey;
     std::string sign = build_settings::kResSign;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--key" || args[i] == "--sign") {
-            if (i + 1 >= args.size()) {
-                std::cerr << "varno-pack: " << args[i] << " needs a value\n";
-                return usage();
-            }
-            (args[i] == "--key" ? key : sign) = args[i + 1];
-            ++i;
-        } else if (args[i] == "-h" || args[i] == "--help") {
-            usage();
-            return 0;
-        } else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-") {
-            std::cerr << "varno-pack: unknown option " << args[i] << "\n";
-            return usage();
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 3 || (positional[0] != "encrypt" && positional[0] != "decrypt")) return usage();
-    if (key.empty() || key.size() > 16) {
-        std::cerr << "varno-pack: the key must have 1 to 16 bytes\n";
-        return 2;
-    }
-    if (sign.empty()) {
-        std::cerr << "varno-pack: the sign must not be empty\n";
-        return 2;
-    }
-    const std::string& in = positional[1];
-    const std::string& out = positional[2];
+    app.add_option("mode", mode, "encrypt or decrypt")->required()->check(CLI::IsMember({"encrypt", "decrypt"}));
+    app.add_option("in", in, "The file to read (\"-\": standard input)")->required();
+    app.add_option("out", out, "The file to write, its folders made (\"-\": standard output)")->required();
+    app.add_option("--key", key, "The key, 1 to 16 bytes (default: the build's)")->type_name("KEY");
+    app.add_option("--sign", sign, "The sign an encrypted file starts with (default: the build's)")->type_name("SIGN");
+    const int stop = eng::parseCommandLine(app, argc, argv, [&] {
+        if (key.empty() || key.size() > 16) return std::string("the key must have 1 to 16 bytes");
+        if (sign.empty()) return std::string("the sign must not be empty");
+        return std::string();
+    });
+    if (stop >= 0) return stop;
     Bytes data;
     if (!readAll(in, data)) {
         std::cerr << "varno-pack: cannot read " << in << "\n";
         return 1;
     }
     Bytes result;
-    if (positional[0] == "encrypt") {
+    if (mode == "encrypt") {
         if (CryptXXTEA::decryptFile(data, key, sign, result)) {
             std::cerr << "varno-pack: " << in << " is already encrypted with this key and sign\n";
             return 1;

@@ -2,6 +2,7 @@
 // with the key the game builds from the build's prefix and the device id.
 #include "services/Cipher.h"
 #include "engine/io/Json.h"
+#include "engine/platform/CommandLine.h"
 
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -60,45 +61,22 @@ bool isValidJson(const std::string& text) {
     return !reader.Parse(stream, ignore).IsError();
 }
 
-int usage() {
-    std::cerr << "usage: varno-save decode|encode --device-id ID FILE\n"
-                 "  decode: prints the JSON text of the save FILE\n"
-                 "  encode: prints the save text of the JSON FILE\n"
-                 "  FILE may be \"-\" for standard input.\n";
-    return 2;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string deviceId;
-    bool haveId = false;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--device-id") {
-            if (i + 1 >= args.size()) {
-                std::cerr << "varno-save: --device-id needs a value\n";
-                return usage();
-            }
-            deviceId = args[++i];
-            haveId = true;
-        } else if (args[i] == "-h" || args[i] == "--help") {
-            usage();
-            return 0;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            std::cerr << "varno-save: unknown option " << args[i] << "\n";
-            return usage();
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.size() != 2 || (positional[0] != "decode" && positional[0] != "encode")) return usage();
-    if (!haveId) {
-        std::cerr << "varno-save: --device-id is required (the save key depends on it)\n";
-        return usage();
-    }
-    const std::string& path = positional[1];
+    CLI::App app("Decodes a save file into its JSON text, or encodes JSON text into a save file, with the key "
+                 "the game builds for a device.",
+                 "varno-save");
+    eng::setUpCommandLine(app);
+    std::string mode, path, deviceId;
+    app.add_option("mode", mode, "decode (print the JSON text of a save) or encode (print the save text of JSON)")
+        ->required()
+        ->check(CLI::IsMember({"decode", "encode"}));
+    app.add_option("file", path, "The file to read (\"-\": standard input)")->required();
+    app.add_option("--device-id", deviceId, "The device the save belongs to: its key depends on it")
+        ->required()
+        ->type_name("ID");
+    if (const int stop = eng::parseCommandLine(app, argc, argv); stop >= 0) return stop;
     std::string input;
     if (!readAll(path, input)) {
         std::cerr << "varno-save: cannot read " << path << "\n";
@@ -106,7 +84,7 @@ int main(int argc, char** argv) {
     }
     coAesSetKey(buildSaveKeyText(deviceId).c_str());
     rapidjson::Document doc;
-    if (positional[0] == "decode") {
+    if (mode == "decode") {
         // Saves are written without a line break; tolerate one added by an editor.
         while (!input.empty() && (input.back() == '\n' || input.back() == '\r')) input.pop_back();
         if (input.empty()) {

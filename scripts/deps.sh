@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config rapidjson-dev libtinyxml2-dev libgtest-dev libgmock-dev libbenchmark-dev openssl libssl-dev
+pkgs=(build-essential cmake pkg-config python3 python3-cairo python3-pil sox libsox-fmt-mp3 rapidjson-dev libtinyxml2-dev libgtest-dev libgmock-dev libbenchmark-dev openssl libssl-dev
       zlib1g-dev libzstd-dev
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-wqy-microhei
       xvfb xauth tiled

@@ -46,8 +46,15 @@ TEST_F(DrawKindsTest, BitmapFontLabelsDrawTheirGlyphsFromTheFontsPage) {
 }
 
 TEST_F(DrawKindsTest, AnArmatureWithoutArtShowsAPlaceholderOfItsSize) {
-    ArmatureDataManager::getInstance().addArmatureFileInfo("actor/login.ExportJson");
-    auto* a = Armature::create("login");
+    // The sample armatures all have their art: this one names pictures that do not exist.
+    const std::string file = (writableDir() / "bare.ExportJson").string();
+    std::ofstream(file) << R"({"format": "varno-armature", "version": 1, "armatures": [{"name": "bare",
+        "size": [360, 480], "bones": [{"name": "root"},
+        {"name": "body", "parent": "root", "x": -180, "y": 0, "display": "ui/none/bare_body.png"},
+        {"name": "cape", "parent": "root", "x": -40, "y": 260, "display": "ui/none/bare_cape.png"}],
+        "movements": [{"name": "stand", "frames": 10, "loop": true, "blend": 0, "tracks": []}]}]})";
+    ArmatureDataManager::getInstance().addArmatureFileInfo(file);
+    auto* a = Armature::create("bare");
     ASSERT_FALSE(a->isEmpty());
     const Size s = a->getContentSize();
     ASSERT_GT(s.width, 0.f);
@@ -60,7 +67,7 @@ TEST_F(DrawKindsTest, AnArmatureWithoutArtShowsAPlaceholderOfItsSize) {
     Bone* body = a->getBone("body");
     ASSERT_NE(body, nullptr);
     const int x = 480 - static_cast<int>(s.width / 2) + static_cast<int>(body->getDisplayPosition().x);
-    const Color4B c = SdlCanvas::placeholderColor("actor/login", s.width * s.height, {960, 640});
+    const Color4B c = SdlCanvas::placeholderColor("actor/bare", s.width * s.height, {960, 640});
     EXPECT_EQ(pixel(canvas.image(), x, 320 + static_cast<int>(s.height / 4)),
               std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
 }

@@ -146,9 +146,11 @@ TEST_F(WindowHostTest, AScriptTapsTheLoginInTheWindowAndTheHallIsShown) {
     ASSERT_EQ(loadPng((writableDir() / "shots" / "hall.png").string(), hall), "");
     EXPECT_EQ(login.width, 960);
     EXPECT_EQ(login.height, 640);
-    EXPECT_GT(distinctColours(login), 4u);  // the title's placeholder, its name, the version text
+    EXPECT_GT(distinctColours(login), 40u);  // the sample's pictures, not a few flat boxes
+    // The title's picture is drawn where it stands, not its placeholder box.
     const Color4B title = SdlCanvas::placeholderColor("ui/load/title.png", 520 * 180, {960, 640});
-    EXPECT_EQ(pixel(login, 300, 150), std::uint32_t(title.r) << 16 | std::uint32_t(title.g) << 8 | title.b);
+    EXPECT_NE(pixel(login, 300, 150), std::uint32_t(title.r) << 16 | std::uint32_t(title.g) << 8 | title.b);
+    EXPECT_NE(pixel(login, 300, 150), 0u);
     EXPECT_EQ(hall.width, 960);
     // Every widget of the hall whose picture is missing shows a placeholder where it is (often
     // covered by the next one up, so most of them, not all).
@@ -158,6 +160,10 @@ TEST_F(WindowHostTest, AScriptTapsTheLoginInTheWindowAndTheHallIsShown) {
         if (pixel(hall, x, y) != 0u) ++seen;
     }
     EXPECT_GE(seen * 2, placeholders.size());
+    // The sample content has every picture the hall names.
+    std::string names;
+    for (const auto& p : placeholders) names += " " + p.second;
+    EXPECT_TRUE(placeholders.empty()) << "pictures missing in the hall:" << names;
     if (!placeholders.empty()) {
         EXPECT_GT(distinctColours(hall), 2u);
     }

@@ -1293,6 +1293,8 @@ def draw(path, size, look, opts, out_dir):
     if label is not None:
         o["text"] = label
     pal_name = o.get("pal", "stone")
+    if pal_name == "{sel}":  # the highlighted form of a picture ends in "-1"
+        pal_name = "gold" if base.endswith("-1") else "wood"
     seed = n if look in ("creature", "relic", "medal", "card") or o.get("glyph") in ("skill", "buff") else seed_of(path)
     if pal_name == "skill":
         pal = PALETTES[CYCLE[(n // 100 + n) % len(CYCLE)]]

@@ -5,11 +5,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/window/SdlAudio.h"
 #include "engine/window/SdlCanvas.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +58,7 @@ bool WindowHost::setUp() {
     m_window = SDL_CreateWindow("Varno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(m_design.width),
                                 static_cast<int>(m_design.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) return fail("cannot create the window");
+    setIcon();
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                       SDL_RENDERER_TARGETTEXTURE);
     if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -235,6 +238,20 @@ bool WindowHost::runFrame() {
         if (spent < kFrameTime) SDL_Delay(static_cast<Uint32>((kFrameTime - spent) * 1000.0));
     }
     return !isOver();
+}
+
+void WindowHost::setIcon() {
+    // The content's "icon.png", when it has one; without it the desktop's default icon stays.
+    FileUtils::Bytes bytes;
+    if (!FileUtils::getInstance().readFile("icon.png", bytes) || bytes.empty()) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        log("WindowHost: cannot decode the window icon 'icon.png': %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 int WindowHost::run(Application* app) {

@@ -66,6 +66,7 @@ public:
     [[nodiscard]] const char* rendererName() const { return m_rendererName.c_str(); }
 
 private:
+    void setIcon();
     void executeCommands();
     bool isOver() const;
     void drawFrame();

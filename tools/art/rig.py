@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Gives the fighters and story characters limbs: on each armature of actor/ with a "body" and a
-"head" bone (traps and the one-picture bosses aside) it adds the bones "arm_back", "leg_back",
-"leg_front", "arm_front" and "weapon" (pictures actor/<name>/arm.png, leg.png, weapon.png, drawn by
-make_art.py) and writes every movement's pose of body, head and limbs, so that walking, running,
-attacking, being hit, falling and dying read. Events, lengths, loops and the root motion of
-"localPoint" stay as they are. Bones hold their positions in the armature's space: a bone's display
+"head" bone (traps and the one-picture bosses aside) the pictures move to drawn bones of their own,
+"arm_back", "leg_back", "torso", "face", "leg_front", "arm_front" and "weapon" (pictures
+actor/<name>/body.png, head.png, arm.png, leg.png, weapon.png, drawn by make_art.py), and every
+movement gets their pose, so that walking, running, attacking, being hit, falling and dying read.
+The bones the battle reads stay exactly as make_battle_content.py wrote them: "body" and "head"
+(now without pictures) with their tracks, and the markers below them ("bullet", the hurt points),
+so hits, shots and the fight's outcome do not change. Events, lengths and loops stay too. Bones hold their positions in the armature's space: a bone's display
 position adds only its parents' positions, never their rotation, so each limb's place is worked
 out here from its joint. Run after tools/content/make_battle_content.py, then inventory.py and
 make_art.py:
@@ -16,7 +18,9 @@ import math
 import os
 
 RES = "res"
-LIMBS = ["arm_back", "leg_back", "leg_front", "arm_front", "weapon"]
+LIMBS = ["arm_back", "leg_back", "torso", "face", "leg_front", "arm_front", "weapon"]
+PICTURES = {"arm_back": "arm", "arm_front": "arm", "leg_back": "leg", "leg_front": "leg", "weapon": "weapon",
+            "torso": "body", "face": "head"}
 FALLS = ("die", "lie", "fall_head", "fall_waist", "lie_shock", "bound", "ground_end", "wall_ground")
 HURTS = ("hurt_head", "hurt_waist", "air_hit", "hit_wall", "wall_end")
 WALKS = {"walk": 25, "run": 38, "charge": 20}
@@ -61,8 +65,8 @@ class Build:
         body = add(hip, rot((0, self.body_c - self.hip[1]), lean))
         shoulder = add(hip, rot((0, self.shoulder[1] - self.hip[1]), lean))
         head = add(hip, rot((0, self.head_c - self.hip[1]), lean + p.get("nod", 0)))
-        out["body"] = (body, lean)
-        out["head"] = (head, lean + p.get("nod", 0))
+        out["torso"] = (body, lean)
+        out["face"] = (head, lean + p.get("nod", 0))
         for name, joint, length, key, dx in (("leg_back", hip, self.leg, "legB", -7), ("leg_front", hip, self.leg, "legF", 7),
                                              ("arm_back", shoulder, self.arm, "armB", -10),
                                              ("arm_front", shoulder, self.arm, "armF", 10)):
@@ -70,7 +74,7 @@ class Build:
             j = add(joint, (dx * self.u, 0))
             out[name] = (add(j, rot((0, -length / 2), a)), a)
         hand = add(add(shoulder, (10 * self.u, 0)), rot((0, -self.arm * 0.9), p.get("armF", 0)))
-        g = p.get("armF", 0) + p.get("grip", 150)
+        g = p.get("armF", 0) + p.get("grip", 180)
         out["weapon"] = (add(hand, rot((0, self.weapon * 0.3), g)), g)
         turn = p.get("turn", 0)
         if turn:
@@ -107,8 +111,8 @@ def keyframes(name, frames, attack_at):
             keys.append((min(f, hit + 8), {"armF": -70, "lean": 8, "legF": -25, "legB": 15}))
         keys.append((f, {}))
         return keys
-    # standing: breathing
-    return [(0, {"armF": -4, "armB": 4}), (f // 2, {"dy": 2, "armF": -8, "armB": 8}), (f, {"armF": -4, "armB": 4})]
+    # standing: breathing, every limb upright (unturned pictures draw on the window's fast path)
+    return [(0, {}), (f // 2, {"dy": 2}), (f, {})]
 
 
 def first_hit(m):
@@ -127,39 +131,30 @@ def rig(path):
     by = {b["name"]: b for b in bones}
     if name.startswith("trap_") or "body" not in by or "head" not in by:
         return False
-    if by["body"].get("display") != "actor/%s/body.png" % name:
-        return False
+    if "torso" not in by and by["body"].get("display") != "actor/%s/body.png" % name:
+        return False  # a one-picture figure (the bosses)
     b = Build(arm["size"][1])
     rest = b.pose({})
-    # bones: the back limbs before the body, the front ones after the head
-    kept = [x for x in bones if x["name"] not in LIMBS]
+    # The drawn bones hang from the root, after the markers' parents: the back limbs, the torso and
+    # the face, then the front ones, in drawing order.
     out = []
-    for x in kept:
-        if x["name"] == "body":
-            for limb in ("arm_back", "leg_back"):
-                out.append(limb_bone(name, limb, rest))
+    for x in bones:
+        if x["name"] in LIMBS:
+            continue
+        x = dict(x)
+        x.pop("display", None) if x["name"] in ("body", "head") else None
         out.append(x)
-        if x["name"] == "head":
-            for limb in ("leg_front", "arm_front", "weapon"):
-                out.append(limb_bone(name, limb, rest))
-    by = {x["name"]: x for x in out}
-    (bx, byy), _ = rest["body"]
-    (hx, hy), _ = rest["head"]
-    by["body"].update({"x": r1(bx), "y": r1(byy)})
-    by["head"].update({"x": r1(hx - bx), "y": r1(hy - byy)})
-    arm["bones"] = out
+    root_at = next(i for i, x in enumerate(out) if x["name"] == "root")
+    drawn = [limb_bone(name, limb, rest) for limb in LIMBS]
+    arm["bones"] = out[:root_at + 1] + drawn + out[root_at + 1:]
     for m in arm["movements"]:
         keys = keyframes(m["name"], m["frames"], first_hit(m))
         dying = m["name"] == "die"
-        tracks = [t for t in m.get("tracks", []) if t["bone"] not in ("body", "head") and t["bone"] not in LIMBS]
-        for bone in ["body", "head"] + LIMBS:
+        tracks = [t for t in m.get("tracks", []) if t["bone"] not in LIMBS]
+        for bone in LIMBS:
             track = []
             for i, (frame, p) in enumerate(keys):
-                pose = b.pose(p)
-                (x, y), a = pose[bone]
-                if bone == "head":
-                    (px, py), _ = pose["body"]
-                    x, y = x - px, y - py
+                (x, y), a = b.pose(p)[bone]
                 k = {"frame": frame, "x": r1(x), "y": r1(y), "rotation": r1(a)}
                 if dying:
                     k["opacity"] = 0 if i == len(keys) - 1 else 255
@@ -198,8 +193,7 @@ def r1(v):
 
 def limb_bone(name, limb, rest):
     (x, y), a = rest[limb]
-    picture = {"arm_back": "arm", "arm_front": "arm", "leg_back": "leg", "leg_front": "leg", "weapon": "weapon"}[limb]
-    return {"name": limb, "parent": "root", "x": r1(x), "y": r1(y), "display": "actor/%s/%s.png" % (name, picture)}
+    return {"name": limb, "parent": "root", "x": r1(x), "y": r1(y), "display": "actor/%s/%s.png" % (name, PICTURES[limb])}
 
 
 def main():

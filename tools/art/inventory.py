@@ -143,20 +143,25 @@ def expand(template):
     return [template]
 
 
-def scan_code_names(inv):
-    with open(os.path.join(HERE, "code_names.txt")) as f:
+def description_lines(name):
+    """The words of each line of one of this folder's description files, "#" comments and blank
+    lines left out."""
+    with open(os.path.join(HERE, name)) as f:
         for line in f:
             line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            words = line.split()
-            size = None
-            if words[0] == "digits":
-                cw, ch = (int(v) for v in words[1].split("x"))
-                size = (cw * 10, ch)
-                words = words[2:]
-            for name in expand(words[0]):
-                inv.add(name, "code", size)
+            if line:
+                yield line.split()
+
+
+def scan_code_names(inv):
+    for words in description_lines("code_names.txt"):
+        size = None
+        if words[0] == "digits":
+            cw, ch = (int(v) for v in words[1].split("x"))
+            size = (cw * 10, ch)
+            words = words[2:]
+        for name in expand(words[0]):
+            inv.add(name, "code", size)
 
 
 def build():

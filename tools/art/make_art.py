@@ -23,6 +23,8 @@ import tempfile
 import cairo
 from PIL import Image  # python3-pil
 
+from inventory import description_lines
+
 RES = "res"
 HERE = os.path.dirname(os.path.abspath(__file__))
 FONT = "DejaVu Sans"
@@ -1252,16 +1254,7 @@ def glob_re(pattern):
 
 
 def read_looks():
-    rules = []
-    with open(os.path.join(HERE, "looks.txt")) as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            words = line.split()
-            opts = dict(w.split("=", 1) for w in words[2:])
-            rules.append((glob_re(words[0]), words[1], opts))
-    return rules
+    return [(glob_re(w[0]), w[1], dict(kv.split("=", 1) for kv in w[2:])) for w in description_lines("looks.txt")]
 
 
 def read_inventory():
@@ -1378,14 +1371,7 @@ def write_jpeg(surface, target):
 
 # ---- sounds ---------------------------------------------------------------------------------------
 def read_sounds():
-    out = {}
-    with open(os.path.join(HERE, "sounds.txt")) as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                name, recipe = line.split(None, 1)
-                out[name] = recipe
-    return out
+    return {w[0]: " ".join(w[1:]) for w in description_lines("sounds.txt")}
 
 
 def make_sound(path, recipe, out_dir):

@@ -73,13 +73,20 @@ TEST_F(DrawKindsTest, AnArmatureWithoutArtShowsAPlaceholderOfItsSize) {
 }
 
 TEST_F(DrawKindsTest, AFighterWithoutArtStaysInItsPlaceWhenItTurns) {
-    ArmatureDataManager::getInstance().addArmatureFileInfo("actor/hero_knight.ExportJson");
-    auto* a = Armature::create("hero_knight");
+    // Shaped as the sample fighters are (feet at the origin, the body above them), without art.
+    const std::string file = (writableDir() / "bare_fighter.ExportJson").string();
+    std::ofstream(file) << R"({"format": "varno-armature", "version": 1, "armatures": [{"name": "bare_fighter",
+        "size": [160, 220], "bones": [{"name": "root"},
+        {"name": "body", "parent": "root", "x": 0, "y": 73, "display": "ui/none/bare_fighter_body.png"},
+        {"name": "head", "parent": "body", "x": 0, "y": 107, "display": "ui/none/bare_fighter_head.png"}],
+        "movements": [{"name": "wait", "frames": 10, "loop": true, "blend": 0, "tracks": []}]}]})";
+    ArmatureDataManager::getInstance().addArmatureFileInfo(file);
+    auto* a = Armature::create("bare_fighter");
     ASSERT_FALSE(a->isEmpty());
     a->setPosition(480, 100);  // its feet, its body centred on them
     scene()->addChild(a);
     const Size s = a->getContentSize();
-    const Color4B c = SdlCanvas::placeholderColor("actor/hero_knight", s.width * s.height, {960, 640});
+    const Color4B c = SdlCanvas::placeholderColor("actor/bare_fighter", s.width * s.height, {960, 640});
     const std::uint32_t fill = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
     for (float facing : {1.f, -1.f}) {
         a->setScaleX(facing);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <unistd.h>
@@ -64,7 +65,8 @@ double timed(F&& f) {
 // Our AES layer and our encode against OpenSSL's AES-256-ECB (what `openssl speed -evp
 // aes-256-ecb` runs), taken in turns inside each iteration on the same buffer, so a loaded machine
 // slows all three alike; thread CPU time, so time spent waiting for a core counts for none.
-// main() masks AES-NI for OpenSSL: the game's cipher is plain C and runs where there is none.
+// The label names the pair: our path (VARNO_AES=table forces the tables) against OpenSSL's
+// generic code (AES-NI masked by main(), the default) or its AES-NI code (VARNO_OPENSSL=ni).
 void BM_AgainstOpenSsl(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const int rounds = static_cast<int>(std::max<std::size_t>(1, (64 << 10) / n));
@@ -95,6 +97,8 @@ void BM_AgainstOpenSsl(benchmark::State& state) {
         });
     }
     EVP_CIPHER_CTX_free(ctx);
+    state.SetLabel(std::string(aesPath() == AesPath::hardware ? "hardware" : "table") + " vs openssl " +
+                   (std::getenv("VARNO_OPENSSL_NI") ? "aes-ni" : "generic"));
     const double mib = static_cast<double>(state.iterations()) * rounds * static_cast<double>(n) / (1 << 20);
     state.counters["openssl_MiBps"] = mib / openssl;
     state.counters["aes_MiBps"] = mib / aes;
@@ -110,8 +114,12 @@ BENCHMARK(BM_AesEncrypt)->Arg(1 << 10)->Arg(16 << 10)->Arg(100 << 10);
 BENCHMARK(BM_Encode)->Arg(1 << 10)->Arg(16 << 10)->Arg(100 << 10);
 BENCHMARK(BM_Decode)->Arg(1 << 10)->Arg(16 << 10)->Arg(100 << 10);
 int main(int argc, char** argv) {
-    // OpenSSL reads its CPU mask when it loads: run again with AES-NI (and its vector AES) masked.
-    if (std::getenv("OPENSSL_ia32cap") == nullptr) {
+    // OpenSSL reads its CPU mask when it loads: run again with AES-NI (and its vector AES) masked,
+    // unless the peer asked for is OpenSSL's AES-NI code.
+    const char* peer = std::getenv("VARNO_OPENSSL");
+    if (peer && std::strcmp(peer, "ni") == 0) {
+        ::setenv("VARNO_OPENSSL_NI", "1", 1);
+    } else if (std::getenv("OPENSSL_ia32cap") == nullptr) {
         ::setenv("OPENSSL_ia32cap", "~0x200000200000000", 1);
         ::execv("/proc/self/exe", argv);
     }

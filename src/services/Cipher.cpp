@@ -1,8 +1,11 @@
 #include "services/Cipher.h"
 
 #include "BuildSettings.h"
+#include "services/AesHardware.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -189,52 +192,82 @@ inline void encryptBlock(const std::uint32_t* rk, const std::uint8_t* input, std
     store32(output, y0); store32(output + 4, y1); store32(output + 8, y2); store32(output + 12, y3);
 }
 
-// Two independent blocks side by side (ECB allows it): the table loads of one overlap the
-// other's, which a single block's chain of rounds cannot do.
-template <int NR>
-inline void encryptTwoBlocks(const std::uint32_t* rk, const std::uint8_t* input, std::uint8_t* output) {
-    std::uint32_t a0 = load32(input) ^ rk[0], a1 = load32(input + 4) ^ rk[1];
-    std::uint32_t a2 = load32(input + 8) ^ rk[2], a3 = load32(input + 12) ^ rk[3];
-    std::uint32_t b0 = load32(input + 16) ^ rk[0], b1 = load32(input + 20) ^ rk[1];
-    std::uint32_t b2 = load32(input + 24) ^ rk[2], b3 = load32(input + 28) ^ rk[3];
+// N independent blocks side by side (ECB allows it): the table loads of one overlap the
+// others', which a single block's chain of rounds cannot do. Two is the most that stays in
+// registers; four spill and run slower.
+template <int NR, int N>
+inline void encryptSideBySide(const std::uint32_t* rk, const std::uint8_t* input, std::uint8_t* output) {
+    std::uint32_t a[N][4];
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b)
+        for (int c = 0; c < 4; ++c) a[b][c] = load32(input + 16 * b + 4 * c) ^ rk[c];
     auto round = [](std::uint32_t w, std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t k) {
         return T.ft0[w >> 24] ^ T.ft1[(x >> 16) & 255] ^ T.ft2[(y >> 8) & 255] ^ T.ft3[z & 255] ^ k;
     };
 #pragma GCC unroll 14
     for (int r = 1; r < NR; ++r) {
         rk += 4;
-        const std::uint32_t c0 = round(a0, a1, a2, a3, rk[0]), d0 = round(b0, b1, b2, b3, rk[0]);
-        const std::uint32_t c1 = round(a1, a2, a3, a0, rk[1]), d1 = round(b1, b2, b3, b0, rk[1]);
-        const std::uint32_t c2 = round(a2, a3, a0, a1, rk[2]), d2 = round(b2, b3, b0, b1, rk[2]);
-        const std::uint32_t c3 = round(a3, a0, a1, a2, rk[3]), d3 = round(b3, b0, b1, b2, rk[3]);
-        a0 = c0; a1 = c1; a2 = c2; a3 = c3;
-        b0 = d0; b1 = d1; b2 = d2; b3 = d3;
+#pragma GCC unroll 4
+        for (int b = 0; b < N; ++b) {
+            const std::uint32_t c0 = round(a[b][0], a[b][1], a[b][2], a[b][3], rk[0]);
+            const std::uint32_t c1 = round(a[b][1], a[b][2], a[b][3], a[b][0], rk[1]);
+            const std::uint32_t c2 = round(a[b][2], a[b][3], a[b][0], a[b][1], rk[2]);
+            const std::uint32_t c3 = round(a[b][3], a[b][0], a[b][1], a[b][2], rk[3]);
+            a[b][0] = c0; a[b][1] = c1; a[b][2] = c2; a[b][3] = c3;
+        }
     }
     rk += 4;
     auto last = [](std::uint32_t w, std::uint32_t x, std::uint32_t y, std::uint32_t z, std::uint32_t k) {
         return ((std::uint32_t(T.fsb[w >> 24]) << 24) | (std::uint32_t(T.fsb[(x >> 16) & 255]) << 16) |
                 (std::uint32_t(T.fsb[(y >> 8) & 255]) << 8) | T.fsb[z & 255]) ^ k;
     };
-    store32(output, last(a0, a1, a2, a3, rk[0]));
-    store32(output + 4, last(a1, a2, a3, a0, rk[1]));
-    store32(output + 8, last(a2, a3, a0, a1, rk[2]));
-    store32(output + 12, last(a3, a0, a1, a2, rk[3]));
-    store32(output + 16, last(b0, b1, b2, b3, rk[0]));
-    store32(output + 20, last(b1, b2, b3, b0, rk[1]));
-    store32(output + 24, last(b2, b3, b0, b1, rk[2]));
-    store32(output + 28, last(b3, b0, b1, b2, rk[3]));
+#pragma GCC unroll 4
+    for (int b = 0; b < N; ++b) {
+        std::uint8_t* o = output + 16 * b;
+        store32(o, last(a[b][0], a[b][1], a[b][2], a[b][3], rk[0]));
+        store32(o + 4, last(a[b][1], a[b][2], a[b][3], a[b][0], rk[1]));
+        store32(o + 8, last(a[b][2], a[b][3], a[b][0], a[b][1], rk[2]));
+        store32(o + 12, last(a[b][3], a[b][0], a[b][1], a[b][2], rk[3]));
+    }
 }
 
 template <int NR>
 void encryptBlocks(const std::uint32_t* rk, const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) {
     std::size_t b = 0;
-    for (; b + 2 <= blocks; b += 2) encryptTwoBlocks<NR>(rk, in + 16 * b, out + 16 * b);
+    for (; b + 2 <= blocks; b += 2) encryptSideBySide<NR, 2>(rk, in + 16 * b, out + 16 * b);
     if (b < blocks) encryptBlock<NR>(rk, in + 16 * b, out + 16 * b);
 }
 
 } // namespace
 
+namespace {
+
+AesPath startPath() {
+    const char* v = std::getenv("VARNO_AES");
+    if (v && std::strcmp(v, "table") == 0) return AesPath::table;
+    return aes_hardware::available() ? AesPath::hardware : AesPath::table;
+}
+
+AesPath g_aesPath = startPath();
+
+// A context no key was set on (0 rounds) stays on the tables, which have always run it.
+bool onHardware(const aes_context* ctx) {
+    return g_aesPath == AesPath::hardware && (ctx->nr == 10 || ctx->nr == 12 || ctx->nr == 14);
+}
+
+} // namespace
+
+AesPath aesPath() { return g_aesPath; }
+
+void setAesPath(AesPath path) {
+    g_aesPath = path == AesPath::hardware && aes_hardware::available() ? AesPath::hardware : AesPath::table;
+}
+
 void aes_encrypt_blocks(const aes_context* ctx, const std::uint8_t* input, std::uint8_t* output, std::size_t blocks) {
+    if (onHardware(ctx)) {
+        aes_hardware::encryptBlocks(*ctx, input, output, blocks);
+        return;
+    }
     switch (ctx->nr) {
     case 10: encryptBlocks<10>(ctx->erk, input, output, blocks); return;
     case 12: encryptBlocks<12>(ctx->erk, input, output, blocks); return;
@@ -250,6 +283,12 @@ void aes_encrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint
 }
 
 void aes_decrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint8_t output[16]) {
+    aes_decrypt_blocks(ctx, input, output, 1);
+}
+
+namespace {
+
+void decryptBlock(const aes_context* ctx, const std::uint8_t* input, std::uint8_t* output) {
     const std::uint32_t* rk = ctx->drk;
     std::uint32_t x0 = load32(input) ^ rk[0], x1 = load32(input + 4) ^ rk[1];
     std::uint32_t x2 = load32(input + 8) ^ rk[2], x3 = load32(input + 12) ^ rk[3];
@@ -271,6 +310,16 @@ void aes_decrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint
     const std::uint32_t y2 = last(x2, x1, x0, x3) ^ rk[2];
     const std::uint32_t y3 = last(x3, x2, x1, x0) ^ rk[3];
     store32(output, y0); store32(output + 4, y1); store32(output + 8, y2); store32(output + 12, y3);
+}
+
+} // namespace
+
+void aes_decrypt_blocks(const aes_context* ctx, const std::uint8_t* input, std::uint8_t* output, std::size_t blocks) {
+    if (onHardware(ctx)) {
+        aes_hardware::decryptBlocks(*ctx, input, output, blocks);
+        return;
+    }
+    for (std::size_t b = 0; b < blocks; ++b) decryptBlock(ctx, input + 16 * b, output + 16 * b);
 }
 
 char Encode_GetChar(int index) {
@@ -357,14 +406,14 @@ void coAesEncript(const std::string& input, std::string& output) {
     output = input;
     output.resize((input.size() + 15) / 16 * 16, '\0');
     auto* p = reinterpret_cast<std::uint8_t*>(output.data());
-    for (std::size_t off = 0; off < output.size(); off += 16) aes_encrypt(&__gAesContext, p + off, p + off);
+    aes_encrypt_blocks(&__gAesContext, p, p, output.size() / 16);
 }
 
 void coAesDecript(const std::string& input, std::string& output) {
     output = input;
     output.resize((input.size() + 15) / 16 * 16, '\0');
     auto* p = reinterpret_cast<std::uint8_t*>(output.data());
-    for (std::size_t off = 0; off < output.size(); off += 16) aes_decrypt(&__gAesContext, p + off, p + off);
+    aes_decrypt_blocks(&__gAesContext, p, p, output.size() / 16);
     const std::size_t end = output.find_last_not_of('\0');
     output.resize(end == std::string::npos ? 0 : end + 1);
 }
@@ -401,18 +450,20 @@ std::string encode(const std::string& text, const aes_context& key) {
     std::string out(4 * ((padded + 2) / 3), '\0');  // sized once
     char* o = out.data();
     const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
-    // 48 bytes (three blocks) at a time: encrypted on the stack, then 64 characters of Base64
-    // straight into the result.
-    alignas(16) std::uint8_t chunk[48];
+    // Up to 768 bytes (48 blocks, 256 Base64 groups) at a time: encrypted on the stack, then
+    // Base64 straight into the result. Whole 48-byte units only, so no group spans two chunks.
+    alignas(16) std::uint8_t chunk[768];
     std::size_t off = 0;
-    for (; off + 48 <= text.size(); off += 48) {
-        aes_encrypt_blocks(&key, in + off, chunk, 3);
-        for (int g = 0; g < 16; ++g) base64Group(chunk + 3 * g, o + 4 * g);
-        o += 64;
+    while (off + 48 <= text.size()) {
+        const std::size_t n = std::min<std::size_t>(sizeof chunk, (text.size() - off) / 48 * 48);
+        aes_encrypt_blocks(&key, in + off, chunk, n / 16);
+        for (std::size_t g = 0; g < n / 3; ++g) base64Group(chunk + 3 * g, o + 4 * g);
+        o += n / 3 * 4;
+        off += n;
     }
     const std::size_t rest = padded - off;  // 0, 16 or 32 bytes of the last blocks
     if (rest > 0) {
-        std::memset(chunk, 0, sizeof chunk);
+        std::memset(chunk, 0, 48);
         std::memcpy(chunk, in + off, text.size() - off);
         aes_encrypt_blocks(&key, chunk, chunk, rest / 16);
         const int written = Base64_Encode(o, chunk, static_cast<int>(rest));  // pads with "="
@@ -430,7 +481,7 @@ std::string decode(const std::string& text) {
     const int len = Base64_Decode(reinterpret_cast<std::uint8_t*>(out.data()), text.data(), n);
     out.resize((static_cast<std::size_t>(len) + 15) / 16 * 16, '\0');
     auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-    for (std::size_t off = 0; off < out.size(); off += 16) aes_decrypt(&__gAesContext, p + off, p + off);
+    aes_decrypt_blocks(&__gAesContext, p, p, out.size() / 16);
     const std::size_t end = out.find_last_not_of('\0');
     out.resize(end == std::string::npos ? 0 : end + 1);
     return out;

@@ -42,6 +42,14 @@ void coAesDecript(const std::string& input, std::string& output);
 void coBase64Encode(std::string& output, const std::string& input);
 void coBase64Decode(std::string& output, const std::string& input);
 
+// Which AES code runs the blocks: the processor's AES instructions where it has them (checked
+// at run time), else the portable tables. VARNO_AES=table in the environment picks the tables at
+// start; both give the same bytes.
+enum class AesPath { table, hardware };
+[[nodiscard]] AesPath aesPath();
+// Tests and benchmarks switch paths; hardware falls back to table where the processor has none.
+void setAesPath(AesPath path);
+
 // Key expansion for 128, 192 or 256 bits; 0 on success, 1 for another size (ctx untouched).
 int aes_set_key(aes_context* ctx, const std::uint8_t* key, int nbits);
 // One block; input and output may be the same buffer.
@@ -49,6 +57,7 @@ void aes_encrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint
 void aes_decrypt(const aes_context* ctx, const std::uint8_t input[16], std::uint8_t output[16]);
 // Whole blocks, each on its own (ECB); input and output may be the same buffer.
 void aes_encrypt_blocks(const aes_context* ctx, const std::uint8_t* input, std::uint8_t* output, std::size_t blocks);
+void aes_decrypt_blocks(const aes_context* ctx, const std::uint8_t* input, std::uint8_t* output, std::size_t blocks);
 
 // Writes 4 characters per started 3-byte group plus a NUL; returns the text length.
 // `output` must hold 4 * ((length + 2) / 3) + 1 bytes.

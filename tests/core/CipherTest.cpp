@@ -28,8 +28,33 @@ std::string toHex(const std::uint8_t* p, std::size_t n) {
     return s;
 }
 
+// Both AES paths where the processor has the instructions, else the table path alone.
+std::vector<AesPath> aesPaths() {
+    std::vector<AesPath> paths{AesPath::table};
+    const AesPath before = aesPath();
+    setAesPath(AesPath::hardware);
+    if (aesPath() == AesPath::hardware) paths.push_back(AesPath::hardware);
+    setAesPath(before);
+    return paths;
+}
+
+const char* pathName(AesPath p) { return p == AesPath::table ? "table" : "hardware"; }
+
+// Runs the body once per path, restoring the path the process started with.
+template <typename F>
+void onEachPath(F&& body) {
+    const AesPath before = aesPath();
+    for (AesPath p : aesPaths()) {
+        setAesPath(p);
+        SCOPED_TRACE(pathName(p));
+        body();
+    }
+    setAesPath(before);
+}
+
 // FIPS-197 Appendix C and NIST SP 800-38A F.1.5 (ECB-AES256).
 TEST(Cipher, AesMatchesPublishedVectors) {
+  onEachPath([] {
     struct Case {
         const char* key;
         const char* plain;
@@ -62,6 +87,45 @@ TEST(Cipher, AesMatchesPublishedVectors) {
         aes_decrypt(&ctx, block.data(), block.data());
         EXPECT_EQ(toHex(block.data(), 16), c.plain) << c.source;
     }
+  });
+}
+
+// The hardware path runs eight blocks at a time and the rest one by one, and the encoder
+// works in chunks of 48 blocks: every count around those edges gives the table path's bytes.
+TEST(Cipher, HardwarePathGivesTheTablePathsBytes) {
+    if (aesPaths().size() < 2) GTEST_SKIP() << "this processor has no AES instructions";
+    const AesPath before = aesPath();
+    for (int bits : {128, 192, 256}) {
+        std::vector<std::uint8_t> key(static_cast<std::size_t>(bits / 8));
+        for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(37 * i + 11);
+        aes_context ctx;
+        ASSERT_EQ(aes_set_key(&ctx, key.data(), bits), 0);
+        srand48(bits);
+        for (std::size_t blocks : {1u, 7u, 8u, 9u, 16u, 47u, 48u, 49u, 97u, 200u}) {
+            std::vector<std::uint8_t> plain(16 * blocks);
+            for (auto& b : plain) b = static_cast<std::uint8_t>(lrand48());
+            std::vector<std::uint8_t> table(plain.size()), hardware(plain.size());
+            setAesPath(AesPath::table);
+            aes_encrypt_blocks(&ctx, plain.data(), table.data(), blocks);
+            setAesPath(AesPath::hardware);
+            aes_encrypt_blocks(&ctx, plain.data(), hardware.data(), blocks);
+            EXPECT_EQ(table, hardware) << bits << " bits, " << blocks << " blocks";
+            aes_decrypt_blocks(&ctx, hardware.data(), hardware.data(), blocks);  // in place
+            EXPECT_EQ(hardware, plain) << bits << " bits, " << blocks << " blocks";
+        }
+    }
+    coAesSetKey("testkey-device-0123456789");
+    std::string text(5000, '\0');
+    for (auto& c : text) c = static_cast<char>(1 + lrand48() % 255);
+    for (std::size_t len : {47u, 48u, 767u, 768u, 769u, 1600u, 5000u}) {
+        const std::string t = text.substr(0, len);
+        setAesPath(AesPath::table);
+        const std::string viaTable = encode(t);
+        setAesPath(AesPath::hardware);
+        EXPECT_EQ(encode(t), viaTable) << len;
+        EXPECT_EQ(decode(viaTable), t) << len;
+    }
+    setAesPath(before);
 }
 
 TEST(Cipher, AesRejectsOtherKeySizesAndLeavesTheContext) {
@@ -201,7 +265,8 @@ TEST(SaveCipherOpenssl, MatchesOpensslForRandomTexts) {
     constexpr int kTexts = 300;
     std::vector<std::string> texts;
     for (int i = 0; i < kTexts; ++i) {
-        const std::size_t len = static_cast<std::size_t>(i == 0 ? 0 : lrand48() % 301);
+        // Mostly short texts, every third one past the encoder's 768-byte chunk.
+        const std::size_t len = static_cast<std::size_t>(i == 0 ? 0 : lrand48() % (i % 3 == 0 ? 3001 : 301));
         std::string t;
         for (std::size_t k = 0; k < len; ++k) t += static_cast<char>(1 + lrand48() % 255);  // no NUL
         texts.push_back(t);
@@ -220,8 +285,10 @@ TEST(SaveCipherOpenssl, MatchesOpensslForRandomTexts) {
         s << in.rdbuf();
         const std::string reference = s.str();
         const auto& t = texts[static_cast<std::size_t>(i)];
-        EXPECT_EQ(encode(t), reference) << "text " << i << " of length " << t.size();
-        EXPECT_EQ(decode(reference), t) << "text " << i;
+        onEachPath([&] {
+            EXPECT_EQ(encode(t), reference) << "text " << i << " of length " << t.size();
+            EXPECT_EQ(decode(reference), t) << "text " << i;
+        });
     }
 }
 

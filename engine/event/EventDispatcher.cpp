@@ -61,6 +61,7 @@ ListenerId EventDispatcher::add(EventListener* listener, Node* node, int priorit
     listener->m_regList = list;
     m_byId.emplace(id, RefPtr<EventListener>(listener));
     const Slot slot{listener, id, priority};
+    list->order.version = 0;
     if (node) {
         list->graph.push_back(slot);
         m_byNode[node].push_back(id);
@@ -119,6 +120,7 @@ void EventDispatcher::erase(std::uint64_t id) {
     l->m_regList = nullptr;
     m_claims.erase(id);
     if (list) {
+        list->order.version = 0;  // its calls may name this listener, soon released
         --list->live;
         ++list->stale;
         if (m_depth == 0 && list->stale > list->live) compact(*list);
@@ -197,38 +199,35 @@ EventListener* EventDispatcher::getListener(ListenerId id) const {
     return it == m_byId.end() ? nullptr : it->second.get();
 }
 
-const std::vector<EventDispatcher::Call>& EventDispatcher::snapshot(List* list, bool keepOffScreen) {
-    if (m_scratch.size() < static_cast<std::size_t>(m_depth)) m_scratch.resize(static_cast<std::size_t>(m_depth));
-    Scratch& scratch = m_scratch[static_cast<std::size_t>(m_depth) - 1];
-    auto& out = scratch.calls;
-    out.clear();
-    if (!list) return out;
-    if (list->stale > 0) compact(*list);
+void EventDispatcher::buildOrder(List& list, const Node* scene) {
+    Order& order = list.order;
+    order.calls.clear();
+    order.onScreen.clear();
     // Fixed < 0, then scene graph (top-most first), then fixed > 0; ties by registration.
     auto fixedPart = [&](bool negative) {
-        for (const Slot& s : list->fixed) {
+        for (const Slot& s : list.fixed) {
             if ((s.priority < 0) != negative) continue;
-            out.push_back({s.listener, s.id, nullptr});
+            order.calls.push_back({s.listener, s.id, nullptr});
+            order.onScreen.push_back(1);
         }
     };
-    if (list->graph.empty()) {
-        out.reserve(list->fixed.size());
-        for (const Slot& s : list->fixed) out.push_back({s.listener, s.id, nullptr});
-        return out;
-    }
     // Draw order of the running scene's visible nodes; nodes not reached are not callable.
     std::unordered_map<const Node*, int> ranks;
-    if (Director* d = Director::peekInstance(); d && d->getRunningScene()) {
+    if (scene) {
+        ranks.reserve(list.graph.size() * 2);
+        for (const Slot& s : list.graph) ranks.emplace(s.listener->m_regNode, -1);
         int next = 0;
-        d->getRunningScene()->visitInDrawOrder([&](Node* n) { ranks[n] = next++; });
+        const_cast<Node*>(scene)->visitInDrawOrder([&](Node* n) {
+            ++next;
+            if (auto r = ranks.find(n); r != ranks.end()) r->second = next;
+        });
     }
-    auto& graph = scratch.graph;
-    graph.clear();
-    for (const Slot& s : list->graph) {
+    std::vector<GraphItem> graph;
+    graph.reserve(list.graph.size());
+    for (const Slot& s : list.graph) {
         Node* node = s.listener->m_regNode;
         auto r = ranks.find(node);
         const int rank = r == ranks.end() ? -1 : r->second;
-        if (rank < 0 && !keepOffScreen) continue;
         graph.push_back({{s.listener, s.id, node}, node->getGlobalZOrder(), rank});
     }
     std::stable_sort(graph.begin(), graph.end(), [](const GraphItem& a, const GraphItem& b) {
@@ -236,8 +235,39 @@ const std::vector<EventDispatcher::Call>& EventDispatcher::snapshot(List* list, 
         return a.rank > b.rank;
     });
     fixedPart(true);
-    for (const GraphItem& g : graph) out.push_back(g.call);
+    for (const GraphItem& g : graph) {
+        order.calls.push_back(g.call);
+        order.onScreen.push_back(g.rank >= 0 ? 1 : 0);
+    }
     fixedPart(false);
+    order.version = drawOrderVersion();
+    order.scene = scene;
+}
+
+const std::vector<EventDispatcher::Call>& EventDispatcher::snapshot(List* list, bool keepOffScreen) {
+    if (m_scratch.size() < static_cast<std::size_t>(m_depth)) m_scratch.resize(static_cast<std::size_t>(m_depth));
+    Scratch& scratch = m_scratch[static_cast<std::size_t>(m_depth) - 1];
+    auto& out = scratch.calls;
+    out.clear();
+    if (!list) return out;
+    if (list->stale > 0) compact(*list);
+    if (list->graph.empty()) {
+        out.reserve(list->fixed.size());
+        for (const Slot& s : list->fixed) out.push_back({s.listener, s.id, nullptr});
+        return out;
+    }
+    const Node* scene = nullptr;
+    if (Director* d = Director::peekInstance()) scene = d->getRunningScene();
+    const Order& order = list->order;
+    if (order.version != drawOrderVersion() || order.scene != scene) buildOrder(*list, scene);
+    // A copy: a listener may change the list, and so its order, while this dispatch walks.
+    if (keepOffScreen) {
+        out = order.calls;
+    } else {
+        out.reserve(order.calls.size());
+        for (std::size_t i = 0; i < order.calls.size(); ++i)
+            if (order.onScreen[i]) out.push_back(order.calls[i]);
+    }
     return out;
 }
 
@@ -302,18 +332,21 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* ev) {
     const TouchPhase phase = ev->getPhase();
     std::vector<Touch*> left;
     enter();
-    // Later phases also reach claimants that went off screen (to cancel them).
-    const std::vector<Call>& slots = snapshot(&m_touchOneByOne, phase != TouchPhase::Began);
+    // Later phases also reach claimants that went off screen (to cancel them); with no claim
+    // standing they reach no one-by-one listener at all.
+    const bool began = phase == TouchPhase::Began;
+    static const std::vector<Call> none;
+    const std::vector<Call>& slots = began || !m_claims.empty() ? snapshot(&m_touchOneByOne, !began) : none;
     for (Touch* touch : ev->getTouches()) {
         bool swallowed = false;
         for (const Call& s : slots) {
             if (ev->isStopped()) break;
             if (!isLive(s) || !s.listener->isEnabled()) continue;
             auto* l = static_cast<EventListenerTouchOneByOne*>(s.listener);
+            if (began && (!isCallable(s) || !l->onTouchBegan)) continue;
             RefPtr<Node> keepNode(s.node);
             ev->setCurrentTarget(s.node);
-            if (phase == TouchPhase::Began) {
-                if (!isCallable(s) || !l->onTouchBegan) continue;
+            if (began) {
                 auto fn = l->onTouchBegan;
                 bool claimed = fn(touch, ev);
                 if (claimed && isLive(s)) m_claims[s.id].push_back(touch->getId());

@@ -77,17 +77,26 @@ private:
     // fixed priorities sorted (priority, then registration), scene-graph ones in registration
     // order (the scene decides their order at each dispatch). Removed listeners leave stale
     // slots that the next dispatch or a removal past half the list compacts.
-    struct List {
-        std::vector<Slot> fixed;
-        std::vector<Slot> graph;
-        std::size_t live = 0;
-        std::size_t stale = 0;
-    };
     // What one dispatch calls, taken before its first call; one per dispatch depth, reused.
     struct Call {
         EventListener* listener = nullptr;
         std::uint64_t id = 0;
         Node* node = nullptr;
+    };
+    // A list's dispatch order as last worked out, kept while neither the list nor the draw
+    // order of the scene it was worked out on has changed (drawOrderVersion).
+    struct Order {
+        std::vector<Call> calls;        // every listener, off-screen ones included
+        std::vector<char> onScreen;     // per call: reached by the draw-order walk (fixed: always)
+        std::uint64_t version = 0;      // drawOrderVersion at the build; 0: none
+        const Node* scene = nullptr;
+    };
+    struct List {
+        std::vector<Slot> fixed;
+        std::vector<Slot> graph;
+        std::size_t live = 0;
+        std::size_t stale = 0;
+        Order order;
     };
     struct GraphItem {
         Call call;
@@ -96,7 +105,6 @@ private:
     };
     struct Scratch {
         std::vector<Call> calls;
-        std::vector<GraphItem> graph;
     };
     struct NameHash {
         using is_transparent = void;
@@ -111,6 +119,7 @@ private:
     // Fills the depth's calls in dispatch order. keepOffScreen: also scene-graph listeners whose
     // node is not drawn now (last among their z).
     const std::vector<Call>& snapshot(List* list, bool keepOffScreen = false);
+    void buildOrder(List& list, const Node* scene);
     [[nodiscard]] static bool isLive(const Call& c) { return c.listener->m_regId == c.id; }
     [[nodiscard]] static bool isCallable(const Call& c);
     void dispatchKeyboard(EventKeyboard* event);

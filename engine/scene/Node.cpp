@@ -44,6 +44,10 @@ Node::~Node() {
     if (auto* a = actionManager()) a->removeAllActionsFromTarget(this);
     if (auto* d = dispatcher()) d->removeEventListenersForNode(this);
     // Our children die with us unless someone else holds them.
+    if (!m_children.empty()) {
+        bumpDrawOrderVersion();
+        bumpTransformVersion();
+    }
     std::vector<Node*> children = m_children.release();
     for (Node* c : children) {
         c->m_parent = nullptr;
@@ -81,6 +85,8 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
+    bumpDrawOrderVersion();
+    bumpTransformVersion();
     child->m_parent = this;
     child->m_localZOrder = z;
     child->m_orderOfArrival = ++g_arrival;
@@ -97,6 +103,7 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     if (z == m_localZOrder) return;
+    bumpDrawOrderVersion();
     auto& sib = m_parent->m_children;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     std::uint64_t arrival = m_orderOfArrival;
@@ -131,6 +138,8 @@ void Node::detachChild(Node* child, bool doCleanup) {
     it = findChild(m_children, child);
     if (it == m_children.end()) return;
     m_children.erase(it);
+    bumpDrawOrderVersion();
+    bumpTransformVersion();
     child->m_parent = nullptr;
     // The parent's reference goes to the pool: a node removed inside its own callback lives
     // until the frame ends.
@@ -227,9 +236,13 @@ Scene* Node::getScene() const {
 void Node::setUserObject(Ref* object) { m_userObject.reset(object); }
 
 bool Node::isVisibleInTree() const {
-    for (const Node* n = this; n; n = n->m_parent)
-        if (!n->m_visible) return false;
-    return true;
+    // Showing, hiding and moving a node all change the draw order's version.
+    if (m_visibleInTreeVersion == detail::g_drawOrderVersion) return m_visibleInTree;
+    bool visible = true;
+    for (const Node* n = this; n && visible; n = n->m_parent) visible = n->m_visible;
+    m_visibleInTree = visible;
+    m_visibleInTreeVersion = detail::g_drawOrderVersion;
+    return visible;
 }
 
 // --- transform ----------------------------------------------------------------------------------
@@ -237,7 +250,12 @@ bool Node::isVisibleInTree() const {
 AffineTransform Node::getNodeToParentTransform() const {
     // translate(position) * rotate * scale * translate(-anchorInPoints)
     float rad = -m_rotation * std::numbers::pi_v<float> / 180.f;  // clockwise degrees
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes never turn: cos and sin of (signed) zero are 1 and the zero itself, bit for bit.
+    float cs = 1.f, sn = rad;
+    if (m_rotation != 0.f) {
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Vec2 ap = getAnchorPointInPoints();
     AffineTransform t;
     t.a = cs * m_scaleX;
@@ -250,9 +268,20 @@ AffineTransform Node::getNodeToParentTransform() const {
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
+    if (m_worldVersion == detail::g_transformVersion) return m_world;
+    // Multiplied from the node outwards, as always, so the result is the same to the bit.
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = m_parent; p; p = p->m_parent) t = p->getNodeToParentTransform() * t;
+    m_world = t;
+    m_worldVersion = detail::g_transformVersion;
     return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    if (m_worldInverseVersion == detail::g_transformVersion) return m_worldInverse;
+    m_worldInverse = getNodeToWorldTransform().inverse();
+    m_worldInverseVersion = detail::g_transformVersion;
+    return m_worldInverse;
 }
 
 Rect Node::getBoundingBox() const {
@@ -429,6 +458,8 @@ void Node::copyPropertiesFrom(const Node& src) {
     m_color = src.m_color;
     m_localZOrder = src.m_localZOrder;
     m_globalZOrder = src.m_globalZOrder;
+    bumpDrawOrderVersion();
+    bumpTransformVersion();
 }
 
 Node* Node::clone() const {

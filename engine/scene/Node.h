@@ -27,6 +27,21 @@ class Action;
 class Renderer;
 class Scene;
 
+namespace detail {
+inline std::uint64_t g_drawOrderVersion = 1;
+inline std::uint64_t g_transformVersion = 1;
+}
+// Changes whenever the set of drawn nodes or their order may have changed (a child added,
+// removed or moved in z, a node shown or hidden, a global z changed), so a cache of the draw
+// order stays valid while it holds. Never 0.
+[[nodiscard]] inline std::uint64_t drawOrderVersion() { return detail::g_drawOrderVersion; }
+inline void bumpDrawOrderVersion() { ++detail::g_drawOrderVersion; }
+// The same for any node's transform (position, anchor, size, scale, rotation, parent): a node's
+// world transform is kept until it changes. Coarse on purpose: one counter costs a setter one
+// increment, and between two changes (a touch's hit tests over a still screen) every node's
+// world transform is worked out once.
+inline void bumpTransformVersion() { ++detail::g_transformVersion; }
+
 class Node : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -96,32 +111,36 @@ public:
     [[nodiscard]] Ref* getProgramState() const { return m_programState.get(); }
 
     // --- draw state -----------------------------------------------------------------------------
-    void setPosition(Vec2 p) { m_position = p; }
-    void setPosition(float x, float y) { m_position = {x, y}; }
+    void setPosition(Vec2 p) { m_position = p; bumpTransformVersion(); }
+    void setPosition(float x, float y) { m_position = {x, y}; bumpTransformVersion(); }
     [[nodiscard]] Vec2 getPosition() const { return m_position; }
-    void setPositionX(float x) { m_position.x = x; }
-    void setPositionY(float y) { m_position.y = y; }
+    void setPositionX(float x) { m_position.x = x; bumpTransformVersion(); }
+    void setPositionY(float y) { m_position.y = y; bumpTransformVersion(); }
     [[nodiscard]] float getPositionX() const { return m_position.x; }
     [[nodiscard]] float getPositionY() const { return m_position.y; }
     // Normalised: (0, 0) bottom left, (0.5, 0.5) middle, (1, 1) top right.
-    void setAnchorPoint(Vec2 a) { m_anchor = a; }
+    void setAnchorPoint(Vec2 a) { m_anchor = a; bumpTransformVersion(); }
     [[nodiscard]] Vec2 getAnchorPoint() const { return m_anchor; }
     [[nodiscard]] Vec2 getAnchorPointInPoints() const {
         return {m_anchor.x * m_contentSize.width, m_anchor.y * m_contentSize.height};
     }
-    virtual void setContentSize(Size s) { m_contentSize = s; }
+    virtual void setContentSize(Size s) { m_contentSize = s; bumpTransformVersion(); }
     [[nodiscard]] Size getContentSize() const { return m_contentSize; }
-    void setScale(float s) { m_scaleX = m_scaleY = s; }
-    void setScale(float sx, float sy) { m_scaleX = sx; m_scaleY = sy; }
-    void setScaleX(float s) { m_scaleX = s; }  // negative flips horizontally
-    void setScaleY(float s) { m_scaleY = s; }
+    void setScale(float s) { m_scaleX = m_scaleY = s; bumpTransformVersion(); }
+    void setScale(float sx, float sy) { m_scaleX = sx; m_scaleY = sy; bumpTransformVersion(); }
+    void setScaleX(float s) { m_scaleX = s; bumpTransformVersion(); }  // negative flips horizontally
+    void setScaleY(float s) { m_scaleY = s; bumpTransformVersion(); }
     [[nodiscard]] float getScale() const { return m_scaleX; }  // the x scale when they differ
     [[nodiscard]] float getScaleX() const { return m_scaleX; }
     [[nodiscard]] float getScaleY() const { return m_scaleY; }
     // Degrees, clockwise.
-    void setRotation(float degrees) { m_rotation = degrees; }
+    void setRotation(float degrees) { m_rotation = degrees; bumpTransformVersion(); }
     [[nodiscard]] float getRotation() const { return m_rotation; }
-    virtual void setVisible(bool v) { m_visible = v; }
+    virtual void setVisible(bool v) {
+        if (m_visible == v) return;
+        m_visible = v;
+        bumpDrawOrderVersion();
+    }
     [[nodiscard]] bool isVisible() const { return m_visible; }
     // This node and every ancestor visible.
     [[nodiscard]] bool isVisibleInTree() const;
@@ -136,14 +155,18 @@ public:
     void setLocalZOrder(int z);
     [[nodiscard]] int getLocalZOrder() const { return m_localZOrder; }
     // A renderer-wide order above the tree order (0 for all by default).
-    void setGlobalZOrder(float z) { m_globalZOrder = z; }
+    void setGlobalZOrder(float z) {
+        if (m_globalZOrder == z) return;
+        m_globalZOrder = z;
+        bumpDrawOrderVersion();
+    }
     [[nodiscard]] float getGlobalZOrder() const { return m_globalZOrder; }
 
     // Parent-space rectangle of the content.
     [[nodiscard]] Rect getBoundingBox() const;
     [[nodiscard]] AffineTransform getNodeToParentTransform() const;
     [[nodiscard]] AffineTransform getNodeToWorldTransform() const;
-    [[nodiscard]] AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+    [[nodiscard]] AffineTransform getWorldToNodeTransform() const;
     [[nodiscard]] Vec2 convertToNodeSpace(Vec2 world) const;
     [[nodiscard]] Vec2 convertToWorldSpace(Vec2 local) const;
     // Relative to the anchor point instead of the bottom-left corner.
@@ -242,6 +265,13 @@ private:
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
     float m_rotation = 0.f;
+    // The world transform and its inverse as last worked out, and the transform version then.
+    mutable AffineTransform m_world;
+    mutable AffineTransform m_worldInverse;
+    mutable std::uint64_t m_worldVersion = 0;
+    mutable std::uint64_t m_worldInverseVersion = 0;
+    mutable std::uint64_t m_visibleInTreeVersion = 0;  // draw-order version of m_visibleInTree
+    mutable bool m_visibleInTree = true;
     bool m_visible = true;
     std::uint8_t m_opacity = 255;
     Color3B m_color = Color3B::WHITE;

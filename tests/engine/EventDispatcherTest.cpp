@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/EngineFixture.h"
+#include "engine/testing/EngineSandbox.h"
 
 #include <string>
 #include <vector>
@@ -305,6 +306,74 @@ TEST_F(EventDispatcherTest, NodeCleanupRemovesItsListenersAndDisabledOnesAreSkip
     EXPECT_EQ(calls, (std::vector<std::string>{"node"}));
     l->removeFromParent();
     EXPECT_FALSE(dispatcher().hasListener(bound));
+}
+
+} // namespace
+
+namespace {
+using namespace eng;
+
+// The dispatch order is kept between touches: each change to the tree that can change it must
+// be seen by the next touch, with no listener added or removed in between.
+TEST_F(EventDispatcherTest, TheKeptOrderFollowsEveryTreeChangeBetweenTouches) {
+    Layer* a = Layer::create();
+    Layer* b = Layer::create();
+    scene()->addChild(a);
+    scene()->addChild(b);
+    recordTouches(a, "a", false, false);
+    recordTouches(b, "b", false, false);
+    auto tap = [&] {
+        calls.clear();
+        tapAt({5.f, 5.f});
+        return calls;
+    };
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(tap(), (Calls{"b began", "a began"}));
+    a->setLocalZOrder(5);
+    EXPECT_EQ(tap(), (Calls{"a began", "b began"}));
+    a->setVisible(false);
+    EXPECT_EQ(tap(), (Calls{"b began"}));
+    a->setVisible(true);
+    EXPECT_EQ(tap(), (Calls{"a began", "b began"}));
+    b->setGlobalZOrder(1.f);
+    EXPECT_EQ(tap(), (Calls{"b began", "a began"}));
+    b->setGlobalZOrder(0.f);
+    a->retain();
+    a->removeFromParent(false);  // kept, listeners and all
+    EXPECT_EQ(tap(), (Calls{"b began"}));
+    b->addChild(a, -1);  // under b now
+    a->release();
+    EXPECT_EQ(tap(), (Calls{"b began", "a began"}));
+}
+
+// World transforms are kept between changes: moving, scaling or reparenting a node, or moving
+// one of its ancestors, is seen by the next hit test.
+TEST(NodeTransform, AKeptWorldTransformFollowsEveryChange) {
+    EngineSandbox sandbox;
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    child->setContentSize({10.f, 10.f});
+    parent->addChild(child);
+    sandbox.scene()->addChild(parent);
+    EXPECT_TRUE(child->hitTest({5.f, 5.f}));
+    parent->setPosition({100.f, 0.f});
+    EXPECT_FALSE(child->hitTest({5.f, 5.f}));
+    EXPECT_TRUE(child->hitTest({105.f, 5.f}));
+    child->setPosition({-100.f, 0.f});
+    EXPECT_TRUE(child->hitTest({5.f, 5.f}));
+    parent->setScale(2.f);
+    EXPECT_TRUE(child->hitTest({-95.f, 15.f}));  // 100 + 2 * (-100 + 2.5), 2 * 7.5
+    child->setContentSize({1.f, 1.f});
+    EXPECT_FALSE(child->hitTest({-95.f, 15.f}));
+    parent->setRotation(180.f);
+    EXPECT_TRUE(child->hitTest({299.f, -1.f}));
+    child->retain();
+    child->removeFromParent(false);
+    EXPECT_TRUE(child->hitTest({-99.5f, 0.5f}));  // on its own again
+    sandbox.scene()->addChild(child);
+    child->release();
+    EXPECT_TRUE(child->hitTest({-99.5f, 0.5f}));
+    EXPECT_FALSE(child->hitTest({299.f, -1.f}));
 }
 
 } // namespace

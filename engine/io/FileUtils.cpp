@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <signal.h>
 #include <unistd.h>
 
@@ -96,8 +98,141 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
     return writeDataToFile(Bytes(text.begin(), text.end()), path);
 }
 
-bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) const {
-    if (path.empty()) return false;
+// One file of a batch of durable writes, through its steps.
+struct WriteJob {
+    std::string path;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    std::optional<FileUtils::WriteStep> failAt;  // a test's fault for this write
+    std::string tmp;
+    int fd = -1;
+    bool ok = true;
+
+    // Runs one step; true when it failed, for real or because a test asked (then it is not run).
+    template <typename Run>
+    bool failed(FileUtils::WriteStep step, Run&& run) {
+        if (failAt == step) {
+            errno = EIO;
+            return true;
+        }
+        return !run();
+    }
+    // Gives up before the rename: the previous file stays whole, no temporary file is left.
+    void abandon(const char* what) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        logError("FileUtils: %s of %s failed: %s", what, path.c_str(), std::strerror(err));
+        ok = false;
+    }
+};
+
+namespace {
+
+// Every file written to its temporary name, then every one synced (on the disk before its
+// rename: otherwise a power cut can leave an empty file under the real name), then renamed, then
+// each folder synced once so the renames survive a power cut. A frame that changes many files
+// (the first launch writes them all) pays one folder flush instead of one per file.
+void writeBatch(std::vector<WriteJob>& jobs) {
+    using Step = FileUtils::WriteStep;
+    std::error_code ec;
+    for (WriteJob& j : jobs) {
+        fs::path target(j.path);
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        j.tmp = j.path + ".tmp" + std::to_string(::getpid());
+        if (j.failed(Step::Open, [&j] {
+                return (j.fd = ::open(j.tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) >= 0;
+            })) {
+            logError("FileUtils: cannot open %s for writing: %s", j.tmp.c_str(), std::strerror(errno));
+            if (j.fd >= 0) ::close(j.fd);
+            j.fd = -1;
+            fs::remove(j.tmp, ec);
+            j.ok = false;
+            continue;
+        }
+        const char* p = j.data;
+        std::size_t left = j.size;
+        while (left > 0) {
+            const ssize_t n = ::write(j.fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        if (left > 0 || j.failed(Step::Write, [] { return true; })) j.abandon("write");
+    }
+    for (WriteJob& j : jobs) {
+        if (!j.ok) continue;
+        if (j.failed(Step::Sync, [&j] { return ::fsync(j.fd) == 0; })) {
+            j.abandon("flush");
+            continue;
+        }
+        const int closed = ::close(j.fd);
+        j.fd = -1;
+        if (closed != 0) {
+            const int err = errno;
+            fs::remove(j.tmp, ec);
+            logError("FileUtils: write of %s failed: %s", j.path.c_str(), std::strerror(err));
+            j.ok = false;
+        }
+    }
+    for (WriteJob& j : jobs) {
+        if (!j.ok) continue;
+        if (j.failed(Step::Rename, [&j] { return ::rename(j.tmp.c_str(), j.path.c_str()) == 0; })) {
+            const int err = errno;
+            fs::remove(j.tmp, ec);
+            logError("FileUtils: cannot replace %s: %s", j.path.c_str(), std::strerror(err));
+            j.ok = false;
+        }
+    }
+    // Folders in the order their first file came; a failed flush fails every file renamed there.
+    std::vector<std::string> folders;
+    for (const WriteJob& j : jobs) {
+        if (!j.ok) continue;
+        fs::path target(j.path);
+        std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+    }
+    for (const std::string& folder : folders) {
+        std::vector<WriteJob*> inFolder;
+        for (WriteJob& j : jobs) {
+            if (!j.ok) continue;
+            fs::path target(j.path);
+            if ((target.has_parent_path() ? target.parent_path().string() : std::string(".")) == folder)
+                inFolder.push_back(&j);
+        }
+        // A test's fault at this step belongs to one write: it fails that write's folder.
+        std::optional<Step> failAt;
+        for (WriteJob* j : inFolder)
+            if (j->failAt == Step::SyncFolder) failAt = Step::SyncFolder;
+        bool folderFailed = failAt.has_value();
+        if (!folderFailed) {
+            const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            folderFailed = dirFd < 0;
+            if (dirFd >= 0) {
+                folderFailed = ::fsync(dirFd) != 0;
+                const int err = errno;
+                ::close(dirFd);
+                errno = err;
+            }
+        } else {
+            errno = EIO;
+        }
+        if (!folderFailed) continue;
+        const int err = errno;
+        for (WriteJob* j : inFolder) {
+            logError("FileUtils: flush of the folder of %s failed: %s", j->path.c_str(), std::strerror(err));
+            j->ok = false;
+        }
+    }
+}
+
+} // namespace
+
+bool FileUtils::startWrite(const std::string& path, const char* data, std::size_t size,
+                           std::vector<WriteJob>& jobs) const {
     dropPending(path);  // this write is newer than anything queued
     touchResources();
     if (m_failWrites > 0) {
@@ -105,73 +240,21 @@ bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) cons
         logError("FileUtils: write of %s failed", path.c_str());
         return false;
     }
-    std::optional<WriteStep> failAt;
-    failAt.swap(m_failStep);
-    // Runs one step; true when it failed, for real or because a test asked (then it is not run).
-    auto failed = [&failAt](WriteStep step, auto&& run) {
-        if (failAt == step) {
-            errno = EIO;
-            return true;
-        }
-        return !run();
-    };
-    std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = -1;
-    if (failed(WriteStep::Open, [&] { return (fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) >= 0; })) {
-        logError("FileUtils: cannot open %s for writing: %s", tmp.c_str(), std::strerror(errno));
-        if (fd >= 0) ::close(fd);
-        fs::remove(tmp, ec);
-        return false;
-    }
-    auto abandon = [&](const char* what) {
-        const int err = errno;
-        ::close(fd);
-        fs::remove(tmp, ec);
-        logError("FileUtils: %s of %s failed: %s", what, path.c_str(), std::strerror(err));
-        return false;
-    };
-    const auto* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return abandon("write");
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (failed(WriteStep::Write, [] { return true; })) return abandon("write");
-    // On the disk before the rename: otherwise a power cut can leave an empty file under the real name.
-    if (failed(WriteStep::Sync, [fd] { return ::fsync(fd) == 0; })) return abandon("flush");
-    if (::close(fd) != 0) {
-        const int err = errno;
-        fs::remove(tmp, ec);
-        logError("FileUtils: write of %s failed: %s", path.c_str(), std::strerror(err));
-        return false;
-    }
-    if (failed(WriteStep::Rename, [&] { return ::rename(tmp.c_str(), path.c_str()) == 0; })) {
-        const int err = errno;
-        fs::remove(tmp, ec);
-        logError("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(err));
-        return false;
-    }
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    const bool folderFailed = failed(WriteStep::SyncFolder, [&folder] {
-        const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd < 0) return false;
-        const bool synced = ::fsync(dirFd) == 0;
-        const int err = errno;
-        ::close(dirFd);
-        errno = err;
-        return synced;
-    });
-    if (folderFailed) {
-        logError("FileUtils: flush of the folder of %s failed: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
+    WriteJob job;
+    job.path = path;
+    job.data = data;
+    job.size = size;
+    job.failAt.swap(m_failStep);
+    jobs.push_back(std::move(job));
     return true;
+}
+
+bool FileUtils::writeDataToFile(const Bytes& data, const std::string& path) const {
+    if (path.empty()) return false;
+    std::vector<WriteJob> jobs;
+    if (!startWrite(path, reinterpret_cast<const char*>(data.data()), data.size(), jobs)) return false;
+    writeBatch(jobs);
+    return jobs.front().ok;
 }
 
 int FileUtils::removeStrayTempFiles(const std::string& dir) const {
@@ -265,7 +348,15 @@ bool FileUtils::writePending() {
     batch.swap(m_pending);
     bool ok = true;
     m_flushing = true;
-    for (const auto& p : batch) ok = writeStringToFile(p.content(), p.path) && ok;
+    std::vector<WriteJob> jobs;
+    jobs.reserve(batch.size());
+    for (const auto& p : batch) {
+        if (p.path.empty()) continue;
+        const std::string& text = p.content();
+        ok = startWrite(p.path, text.data(), text.size(), jobs) && ok;
+    }
+    writeBatch(jobs);
+    for (const WriteJob& j : jobs) ok = j.ok && ok;
     m_flushing = false;
     return ok;
 }

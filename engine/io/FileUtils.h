@@ -11,6 +11,8 @@
 
 namespace eng {
 
+struct WriteJob;  // one file of a batch of durable writes (FileUtils.cpp)
+
 class FileUtils {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -81,6 +83,9 @@ public:
 private:
     friend bool flushPendingWrites();
     FileUtils();
+    // Takes one write into a batch (false, logged, when a test's full disk refuses it).
+    bool startWrite(const std::string& path, const char* data, std::size_t size,
+                    std::vector<WriteJob>& jobs) const;
     struct Pending;
     [[nodiscard]] const Pending* findEntry(const std::string& fullPath) const;
     [[nodiscard]] const std::string* findPending(const std::string& fullPath) const;

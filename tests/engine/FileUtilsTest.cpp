@@ -4,6 +4,8 @@
 #include "engine/testing/EngineFixture.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -216,4 +218,34 @@ TEST_F(FileUtilsTest, TheFrameEndsWithTheFlushAfterTheLateSteps) {
     files().queueWrite("at exit", path);
     shutDownEngine();
     EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path), "at exit");
+}
+
+// A frame's files are written as one batch (all written, all synced, all renamed, each folder
+// synced once): a fault in one file's write leaves the others written and no temporary file
+// behind; a failed folder flush fails every file renamed into that folder, and only those.
+TEST_F(FileUtilsTest, AFrameOfWritesFailsFileByFileAndFolderByFolder) {
+    using Step = FileUtils::WriteStep;
+    const std::string root = files().getWritablePath();
+    const std::string a = root + "a.json", b = root + "b.json", c = root + "sub/c.json";
+    for (Step step : {Step::Open, Step::Write, Step::Sync, Step::Rename, Step::SyncFolder}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        for (const auto& p : {a, b, c}) ASSERT_TRUE(files().writeStringToFile("old", p));
+        files().failNextWriteAt(step);  // taken by the first file of the flush
+        files().queueWrite("new", a);
+        files().queueWrite("new", b);
+        files().queueWrite("new", c);
+        EXPECT_FALSE(flushPendingWrites());
+        const bool renamed = step == Step::SyncFolder;
+        EXPECT_EQ(files().getStringFromFile(a), renamed ? "new" : "old");
+        EXPECT_EQ(files().getStringFromFile(b), "new");
+        EXPECT_EQ(files().getStringFromFile(c), "new");
+        auto folderLine = [](const std::string& p) {
+            return "FileUtils: flush of the folder of " + p + " failed: " + std::strerror(EIO);
+        };
+        EXPECT_EQ(logCount(folderLine(b)), renamed ? 1u : 0u) << "b shares a's folder and its flush";
+        EXPECT_EQ(logCount(folderLine(c)), 0u);
+        EXPECT_EQ(listFolder(writableDir()), (std::vector<std::string>{"a.json", "b.json", "sub"}));
+        EXPECT_EQ(listFolder(writableDir() / "sub"), std::vector<std::string>{"c.json"});
+        clearLog();
+    }
 }

@@ -36,10 +36,6 @@ constexpr const char* kToStage1001 =
 // Into stage 3004 by the requests of fight_lose.txt, standing still until the hero falls.
 constexpr const char* kToFall3004 = "request 19 3\nwait 1\nrequest 20 3004\nwait 1\nrequest 21\nuntil SHOW_REVIVE 170\n";
 
-// The pending mends of issue 32 that rows wait for.
-constexpr const char* kVanishes = "issue 32 item 1: the panel keeps the opacity its \"out\" ends on";
-constexpr const char* kSeeThrough = "issue 32 item 2: the dim layer's alpha passes to the popup";
-
 struct Screen {
     const char* name;     // the row's name
     std::string road;     // script lines after kToHall
@@ -53,8 +49,8 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 // clang-format off
 const std::vector<Screen> kScreens = {
     {"Hall", "", {"home_mid", "home_left", "home_right"}},
-    {"HallVit", "tap VIT_bg/enter_button\n", {"VIT/bg_img"}, kSeeThrough},
-    {"Chapters", "tap battle_bg/enter_button\n", {"dungeons/bg_img"}, kVanishes},
+    {"HallVit", "tap VIT_bg/enter_button\n", {"VIT/bg_img"}},
+    {"Chapters", "tap battle_bg/enter_button\n", {"dungeons/bg_img"}},
     {"ChapterStages", "tap battle_bg/enter_button\nwait 1\ntap chapter_scroll/#1/bg_img/enter_button\n",
      {"dungeons2/bg_img"}},
     {"StageCard", "tap battle_bg/enter_button\nwait 1\ntap chapter_scroll/#1/bg_img/enter_button\nwait 1\n"
@@ -63,58 +59,51 @@ const std::vector<Screen> kScreens = {
     {"Hero", "tap hero_button\n", {"hero/bg_img"}},
     {"ItemWay", "tap hero_button\nwait 1\ntap upgrade_bg/#1\n", {"way/bg_img"}},
     {"ItemSweep", "tap hero_button\nwait 1\ntap upgrade_bg/#1\nwait 1\ntap way/bg_img/sweep_bg/sweep_button\n",
-     {"sweep/bg_img"}, kVanishes},
+     {"sweep/bg_img"}},
     {"Castle", "tap choose_bg/enter_button\n", {"castle/bg_img"}},
     {"CastleBuy", "tap choose_bg/enter_button\nwait 1\ntap castle/bg_img/#2\n", {"castlebuy/bg_img"}},
     {"Pets", "tap monster_button\n", {"monster/bg_img"}},
     {"PetOffers", "tap reward_button\n", {"reward/bg_img"}},
-    {"HolySwords", "tap soul_button\n", {"soul/bg_img"}, kVanishes},
+    {"HolySwords", "tap soul_button\n", {"soul/bg_img"}},
     {"Arms", "tap arm_button\n", {"badge/bg_img"}},
     {"GemBoard", "tap arm_button\nwait 1\ntap badge/bg_img/right_bg/#1/gem_button\n", {"badge2/bg_img"}},
-    {"Tower", "tap tower_bg/enter_button\n", {"tower/bg_img"}, kVanishes},
-    {"TowerSweep", "tap tower_bg/enter_button\nwait 1\ntap tower/bg_img/left_bg/sweep_button\n", {"tower_get/bg_img"},
-     kSeeThrough},
+    {"Tower", "tap tower_bg/enter_button\n", {"tower/bg_img"}},
+    {"TowerSweep", "tap tower_bg/enter_button\nwait 1\ntap tower/bg_img/left_bg/sweep_button\n", {"tower_get/bg_img"}},
     {"TowerAfterFight", "tap tower_bg/enter_button\nwait 1\ntap tower/bg_img/left_bg/start_button\nwait 4\n"
                         "touch down 1 joystick 60 0\ntouch down 2 atk_bg/atk_icon_image\nuntil STAGE_VICTORY 120\n"
                         "wait 4\ntouch up 1 100 100\ntouch up 2 800 100\ntap 480 320\nwait 3\n", {"tower/bg_img"},
-     kVanishes, true},
+     nullptr, true},
     {"Proving", "tap prov_bg/enter_button\n", {"proving/bg_img"}},
-    {"ProvingTickets", "tap prov_bg/enter_button\nwait 1\ntap proving/bg_img/add_ticket_button\n", {"roll/bg_img"},
-     kSeeThrough},
+    {"ProvingTickets", "tap prov_bg/enter_button\nwait 1\ntap proving/bg_img/add_ticket_button\n", {"roll/bg_img"}},
     {"Arena", "tap pvp_bg/enter_button\nwait 1\ntap 480 620\n", {"pvp/bg_img"}},
-    {"ArenaReward", "tap pvp_bg/enter_button\n", {"pvpget/bg_img"}, kSeeThrough},
+    {"ArenaReward", "tap pvp_bg/enter_button\n", {"pvpget/bg_img"}},
     {"ArenaDivisions", "tap pvp_bg/enter_button\nwait 1\ntap 480 620\nwait 1\ntap pvp/bg_img/right_bg/division_button\n",
-     {"division/bg_img"}, kSeeThrough},
+     {"division/bg_img"}},
     {"ArenaMatch", "tap pvp_bg/enter_button\nwait 1\ntap 480 620\nwait 1\ntap pvp/bg_img/right_bg/start_button\n",
-     {"pvpstart"}, kSeeThrough},
-    {"Lucky", "tap lucky_button\n", {"lucky/bg_img"}, kVanishes},
-    {"LuckyResult", "tap lucky_button\nwait 1\ntap lucky/bg_img/normal_draw_button\n", {"luckyget1/bg_img"},
-     kSeeThrough},
-    {"LuckyNormalPool", "tap lucky_button\nwait 1\ntap lucky/bg_img/normal_button\n", {"luckyreward1/bg_img"},
-     kSeeThrough},
-    {"LuckySpecialPool", "tap lucky_button\nwait 1\ntap lucky/bg_img/special_button\n", {"luckyreward2/bg_img"},
-     kSeeThrough},
+     {"pvpstart"}},
+    {"Lucky", "tap lucky_button\n", {"lucky/bg_img"}},
+    {"LuckyResult", "tap lucky_button\nwait 1\ntap lucky/bg_img/normal_draw_button\n", {"luckyget1/bg_img"}},
+    {"LuckyNormalPool", "tap lucky_button\nwait 1\ntap lucky/bg_img/normal_button\n", {"luckyreward1/bg_img"}},
+    {"LuckySpecialPool", "tap lucky_button\nwait 1\ntap lucky/bg_img/special_button\n", {"luckyreward2/bg_img"}},
     {"LuckyTickets", "tap lucky_button\nwait 1\ntap lucky/bg_img/special_ticket_bg/add_ticket_button\n",
-     {"luckybuy/bg_img"}, kSeeThrough},
+     {"luckybuy/bg_img"}},
     {"Shop", "tap store_button\n", {"shop/bg_img"}},
     {"PackageDetail", "tap store_button\nwait 1\ntap shop/bg_img/button_bg/#2\nwait 1\n"
                       "tap shop/bg_img/item_list/#201/detail_button\n", {"package_detail/bg_img"}},
     {"Novice", "tap novice_button\n", {"novice/bg_img"}},
-    {"Discount", "tap discount_button\n", {"zhekoulibao/bg_img"}, kVanishes},
+    {"Discount", "tap discount_button\n", {"zhekoulibao/bg_img"}},
     {"CampaignSignIn", "tap first_button\nwait 1\ntap everyday/bg_img/everyday_button\n", {"everyday/bg_img"}},
     {"CampaignActivity", "tap first_button\nwait 1\ntap everyday/bg_img/everyday_mission_button\n", {"everyday/bg_img"}},
     {"CampaignFirstPurchase", "tap first_button\nwait 1\ntap everyday/bg_img/recharge_button\n", {"everyday/bg_img"}},
     {"CampaignBound", "tap first_button\nwait 1\ntap everyday/bg_img/bound_button\n", {"everyday/bg_img"}},
     {"CampaignBox", "tap first_button\nwait 1\ntap everyday/bg_img/everyday_mission_button\nwait 1\n"
-                    "tap everyday_mission_img/box4_button\n", {"everyday_mission_get/bg_img"},
-     kSeeThrough},
+                    "tap everyday_mission_img/box4_button\n", {"everyday_mission_get/bg_img"}},
     {"Vip", "tap vip_button\n", {"noble/bg_img"}},
     {"BattleDialogue", std::string(kToStage1001) + "until SHOW_DIALOG 20\n", {"duihuazuo", "duihuayou"}},
     {"BattleHud", std::string(kToStage1001) + "until SHOW_DIALOG 20\nwait 1\ntap 480 320\nwait 1\ntap 480 320\n"
                   "wait 1\ntap 480 320\nuntil COMPLETE_PLOT 20\n", {"battle_left", "battle_mid", "battle_right"}},
     {"BattlePause", std::string(kToStage1001) + "until SHOW_DIALOG 20\nwait 1\ntap 480 320\nwait 1\ntap 480 320\n"
-                    "wait 1\ntap 480 320\nuntil COMPLETE_PLOT 20\nwait 1\ntap pause_button\n", {"pause/bg_img"},
-     kSeeThrough},
+                    "wait 1\ntap 480 320\nuntil COMPLETE_PLOT 20\nwait 1\ntap pause_button\n", {"pause/bg_img"}},
     {"BattleVictory", std::string(kToStage1001) + "until SHOW_DIALOG 20\nwait 1\ntap 480 320\nwait 1\ntap 480 320\n"
                       "wait 1\ntap 480 320\nuntil COMPLETE_PLOT 20\ntouch down 1 joystick -60 0\n"
                       "touch down 2 atk_bg/atk_icon_image\nuntil STAGE_VICTORY 175\nwait 4\n"

@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,8 +22,13 @@ const JValue* member(const JValue& obj, const char* key) {
 
 int asInt(const JValue& v, int def) {
     if (v.IsInt()) return v.GetInt();
-    if (v.IsInt64()) return static_cast<int>(v.GetInt64());
-    if (v.IsUint64()) return static_cast<int>(v.GetUint64());
+    // Wider integers clamp like reals do: cutting off the high bits would turn -2147483649 into
+    // +2147483647.
+    if (v.IsInt64()) {
+        return static_cast<int>(std::clamp<std::int64_t>(v.GetInt64(), std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    }
+    if (v.IsUint64()) return std::numeric_limits<int>::max();  // only past the int64 range
     if (v.IsDouble()) {
         double d = v.GetDouble();
         if (!std::isfinite(d)) return def;

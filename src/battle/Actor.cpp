@@ -3,8 +3,10 @@
 #include "battle/ZKCamera.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 int Actor::totalId = 0;
@@ -38,7 +40,8 @@ void Actor::switch2NextState(int state, int event) {
 
 void Actor::startMove() {
     const float speed = (m_rush && currState != 7) ? rushSpeed : walkSpeed;
-    stepX = static_cast<int>(static_cast<float>(static_cast<int>(speed)) * timeScale);
+    // Held inside +-INT_MAX, so that the turn to the left cannot overflow either.
+    stepX = eng::clampedInt(static_cast<float>(eng::clampedInt(speed)) * timeScale, -INT_MAX, INT_MAX, 0);
     if (m_dir & kDirLeft) stepX = -stepX;
     stepY = 0;
 }

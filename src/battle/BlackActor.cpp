@@ -3,6 +3,7 @@
 #include "battle/BlackColossus.h"
 #include "battle/TableRow.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 #include "engine/io/Json.h"
 
 #include <algorithm>
@@ -30,48 +31,48 @@ int BlackActor::initData(int id, rapidjson::Document& document) {
     const rapidjson::Value* found = findTableRow(&document, idTable, id);
     if (!found) return 0;
     const rapidjson::Value& row = *found;
-    using namespace eng::json;
-    m_id = getInt(row, "ID");
-    m_name = getString(row, "name");
-    m_resName = getString(row, "csb_file");
-    m_scaleRate = getFloat(row, "scale_factor");
-    m_moveSpeed = static_cast<float>(getInt(row, "move_speed"));
-    m_rushSpeed = getFloat(row, "rush_speed");
-    m_hp = m_maxHp = getFloat(row, "hp");
-    m_barCount = getInt(row, "bar_count");
-    m_mp = m_maxMp = getFloat(row, "mp");
-    m_attack = getFloat(row, "attack");
-    m_defence = getFloat(row, "defence");
-    m_hitRatio = getFloat(row, "hitRatio");
-    m_dodgeRatio = getFloat(row, "dodgeRatio");
-    m_critRatio = getFloat(row, "critRatio");
-    m_tenacity = getFloat(row, "tenacity");
-    for (int i = 0; i < 6; ++i) m_resist[i] = getFloat(row, kResistKeys[i]);
-    m_level = static_cast<int>(getFloat(row, "level"));
-    m_job = getInt(row, "job");
-    m_stateMachine = getString(row, "state_machine");
-    m_waitTime = getFloat(row, "wait_time");
-    m_deHitDown = getFloat(row, "deHitDown");
-    m_atkSkillId = m_atk1SkillId = static_cast<int>(getFloat(row, "atk1"));
-    m_atk2SkillId = getInt(row, "atk2");
-    m_atk3SkillId = static_cast<int>(getFloat(row, "atk3"));
-    m_atk4SkillId = static_cast<int>(getFloat(row, "atk4"));
-    m_skillA = getInt(row, "curr_skill_1");
-    m_skillB = getInt(row, "curr_skill_2");
-    m_skillC = getInt(row, "curr_skill_3");
-    m_skillD = getInt(row, "curr_skill_4");
-    m_skillSP = getInt(row, "SPSkill");
-    m_runAtk1 = getInt(row, "RunAtk1");
-    m_runAtk2 = getInt(row, "RunAtk2");
+    const TableValues v(row, kFighterFile);
+    m_id = eng::json::getInt(row, "ID");
+    m_name = eng::json::getString(row, "name");
+    m_resName = eng::json::getString(row, "csb_file");
+    m_scaleRate = v.getFloat("scale_factor");
+    m_moveSpeed = static_cast<float>(v.getInt("move_speed"));
+    m_rushSpeed = v.getFloat("rush_speed");
+    m_hp = m_maxHp = v.getFloat("hp");
+    m_barCount = v.getInt("bar_count");
+    m_mp = m_maxMp = v.getFloat("mp");
+    m_attack = v.getFloat("attack");
+    m_defence = v.getFloat("defence");
+    m_hitRatio = v.getFloat("hitRatio");
+    m_dodgeRatio = v.getFloat("dodgeRatio");
+    m_critRatio = v.getFloat("critRatio");
+    m_tenacity = v.getFloat("tenacity");
+    for (int i = 0; i < 6; ++i) m_resist[i] = v.getFloat(kResistKeys[i]);
+    m_level = v.getInt("level");
+    m_job = v.getInt("job");
+    m_stateMachine = eng::json::getString(row, "state_machine");
+    m_waitTime = v.getFloat("wait_time");
+    m_deHitDown = v.getFloat("deHitDown");
+    m_atkSkillId = m_atk1SkillId = v.getInt("atk1");
+    m_atk2SkillId = v.getInt("atk2");
+    m_atk3SkillId = v.getInt("atk3");
+    m_atk4SkillId = v.getInt("atk4");
+    m_skillA = v.getInt("curr_skill_1");
+    m_skillB = v.getInt("curr_skill_2");
+    m_skillC = v.getInt("curr_skill_3");
+    m_skillD = v.getInt("curr_skill_4");
+    m_skillSP = v.getInt("SPSkill");
+    m_runAtk1 = v.getInt("RunAtk1");
+    m_runAtk2 = v.getInt("RunAtk2");
     m_runAtk = m_runAtk1;
-    m_de2AirRate = static_cast<float>(getInt(row, "body"));
-    m_deDownRate = static_cast<float>(getInt(row, "balance"));
-    m_immuBuffRate = static_cast<float>(getInt(row, "immuBuff"));
-    m_atkAThreshold = static_cast<float>(getInt(row, "atkAThreshold"));
-    m_hurtAThreshold = static_cast<float>(getInt(row, "hurtAThreshold"));
-    m_maxAv = static_cast<float>(getInt(row, "MaxAV"));
-    m_maxAp = static_cast<float>(getInt(row, "MaxAP"));
-    m_mpRecover = getFloat(row, "MpRecover");
+    m_de2AirRate = static_cast<float>(v.getInt("body"));
+    m_deDownRate = static_cast<float>(v.getInt("balance"));
+    m_immuBuffRate = static_cast<float>(v.getInt("immuBuff"));
+    m_atkAThreshold = static_cast<float>(v.getInt("atkAThreshold"));
+    m_hurtAThreshold = static_cast<float>(v.getInt("hurtAThreshold"));
+    m_maxAv = static_cast<float>(v.getInt("MaxAV"));
+    m_maxAp = static_cast<float>(v.getInt("MaxAP"));
+    m_mpRecover = v.getFloat("MpRecover");
     m_ghost = m_maxGhost = 3.f;
     return 1;
 }
@@ -139,6 +140,10 @@ void BlackActor::readRelativeSkill(int skillId) {
 
 void BlackActor::readRelativeSkillChain(int skillId, std::set<int>& chain) {
     if (skillId <= 0) return;
+    if (skillId > kMostSkillId) {
+        eng::log("BlackActor: fighter %d names skill %d, past the last skill id %d; left out", m_id, skillId, kMostSkillId);
+        return;
+    }
     // A link or charge chain that comes back to a skill already on it would never end.
     if (!chain.insert(skillId).second) {
         eng::log("BlackActor: skill chain of %d comes back to %d", m_id, skillId);
@@ -182,6 +187,7 @@ void BlackActor::initSelSkillTag() {
 }
 
 void BlackActor::readRelativeSkillTag(int skillId) {
+    if (skillId <= 0 || skillId > kMostSkillId) return;  // its tag ids would not fit an int
     for (int n = 1; n <= 99; ++n) {
         const int tagId = skillId * 100 + n;
         if (SkillTag::idTable.count(tagId) == 0) break;
@@ -202,7 +208,7 @@ void BlackActor::calSkillDis() {
             const SkillTag& tag = *it->second;
             m += tag.getAtkMove();
             const eng::Rect r = tag.getAttackRect();
-            v = std::max(v, m + static_cast<float>(std::abs(static_cast<int>(r.maxX()))));
+            v = std::max(v, m + static_cast<float>(eng::clampedInt(std::fabs(r.maxX()))));
             if (tag.getBulletID() > 0) skill->setHasBullet(true);
         }
         if (s == 0.f || s > v) s = v;

@@ -23,6 +23,9 @@ public:
     static constexpr const char* kFighterFile = "data/tarpu_fighter.json";
     static constexpr const char* kSkillFile = "data/tarpu_skill.json";
     static constexpr const char* kSkillTagFile = "data/tarpu_skillTag.json";
+    // A skill's tags are "<skill id>00" + 1..99: a larger skill id has no tag id in the int range,
+    // so the skill chains leave it out.
+    static constexpr int kMostSkillId = (2147483647 - 99) / 100;
 
     BlackActor() = default;
     virtual ~BlackActor() = default;

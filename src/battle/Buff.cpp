@@ -1,5 +1,6 @@
 #include "battle/Buff.h"
 
+#include "battle/TableRow.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/Json.h"
@@ -7,6 +8,7 @@
 #include <new>
 
 namespace {
+constexpr const char* kTable = "data/tarpu_buff.json";  // named in the out-of-range lines
 const char* const kActiveKey = "buff_active";
 const char* const kRemoveKey = "buff_remove";
 } // namespace
@@ -33,18 +35,18 @@ int Buff::initData(int rowIndex, const rapidjson::Value& document) {
     if (!document.IsArray() || rowIndex < 0 || rowIndex >= static_cast<int>(document.Size())) return 0;
     const rapidjson::Value& row = document[static_cast<rapidjson::SizeType>(rowIndex)];
     if (!row.IsObject()) return 0;
-    using namespace eng::json;
-    m_id = getInt(row, "ID");
-    m_descript = getString(row, "descript");
-    m_icon = getString(row, "icon");
-    m_res = getString(row, "res");
-    m_type = getInt(row, "type");
-    m_debuff = getInt(row, "debuff") == 1;
-    m_interval = getFloat(row, "interval");
-    m_duration = getFloat(row, "duration");
-    m_valueType = getInt(row, "valueType");
-    m_value = getFloat(row, "value");
-    m_target = getInt(row, "target");
+    const TableValues v(row, kTable);
+    m_id = eng::json::getInt(row, "ID");
+    m_descript = eng::json::getString(row, "descript");
+    m_icon = eng::json::getString(row, "icon");
+    m_res = eng::json::getString(row, "res");
+    m_type = v.getInt("type");
+    m_debuff = v.getInt("debuff") == 1;
+    m_interval = v.getFloat("interval");
+    m_duration = v.getFloat("duration");
+    m_valueType = v.getInt("valueType");
+    m_value = v.getFloat("value");
+    m_target = v.getInt("target");
     return 1;
 }
 

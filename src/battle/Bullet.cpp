@@ -1,14 +1,17 @@
 #include "battle/Bullet.h"
 
+#include "battle/BlackActor.h"
 #include "battle/TableRow.h"
 #include "battle/ZKCamera.h"
 #include "services/GameUtils.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "engine/base/Numeric.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/Json.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <new>
 #include <sstream>
@@ -175,7 +178,9 @@ void Bullet::onFrameEvent(eng::Bone* bone, const std::string& text, int originFr
         } else if (token == "hit2air") {
             m_hit2Air = true;
         } else if (token.rfind("attackTag", 0) == 0) {
-            m_attackTag = std::atoi(token.c_str() + 9) + m_skillId * 100;
+            // In wide arithmetic: the number comes from the animation's frame events.
+            const long long tag = static_cast<long long>(eng::leadingInt(token.c_str() + 9)) + m_skillId * 100LL;
+            m_attackTag = static_cast<int>(std::clamp<long long>(tag, INT_MIN, INT_MAX));
             auto it = m_tags.find(m_attackTag);
             setCurrSkillTag(it == m_tags.end() ? nullptr : it->second.get());
         } else if (token == "bound2Air") {
@@ -233,23 +238,23 @@ int BulletManager::readFile(int bulletId, const std::string& file, __CREATE_BULL
 int BulletManager::initData(int bulletId, rapidjson::Document* doc, __CREATE_BULLET_CMD& cmd) {
     const rapidjson::Value* row = findTableRow(doc, idTable, bulletId);
     if (!row) return 0;
-    using namespace eng::json;
-    cmd.ID = getInt(*row, "ID");
-    cmd.res = getString(*row, "res");
-    cmd.scaleFactor = getFloat(*row, "scaleFactor");
-    cmd.speed = getFloat(*row, "speed");
-    cmd.width = getFloat(*row, "width");
-    cmd.height = getFloat(*row, "height");
-    cmd.type = getInt(*row, "type");
-    cmd.count = getInt(*row, "count");
-    cmd.interval = getFloat(*row, "interval");
-    cmd.skill_id = getInt(*row, "skill_id");
+    const TableValues v(*row, kBulletFile);
+    cmd.ID = eng::json::getInt(*row, "ID");
+    cmd.res = eng::json::getString(*row, "res");
+    cmd.scaleFactor = v.getFloat("scaleFactor");
+    cmd.speed = v.getFloat("speed");
+    cmd.width = v.getFloat("width");
+    cmd.height = v.getFloat("height");
+    cmd.type = v.getInt("type");
+    cmd.count = v.getInt("count");
+    cmd.interval = v.getFloat("interval");
+    cmd.skill_id = v.getInt("skill_id", -BlackActor::kMostSkillId, BlackActor::kMostSkillId);
     // Only 1 counts: other values are not the flag.
-    cmd.copy_reverse = getInt(*row, "copy_reverse") == 1 ? 1 : 0;
-    cmd.through = getInt(*row, "through") == 1 ? 1 : 0;
-    cmd.distance = getInt(*row, "distance");
-    cmd.range = static_cast<std::int32_t>(getFloat(*row, "range"));
-    cmd.cal_angel = getInt(*row, "cal_angel") == 1 ? 1 : 0;
+    cmd.copy_reverse = v.getInt("copy_reverse") == 1 ? 1 : 0;
+    cmd.through = v.getInt("through") == 1 ? 1 : 0;
+    cmd.distance = v.getInt("distance");
+    cmd.range = v.getInt("range");
+    cmd.cal_angel = v.getInt("cal_angel") == 1 ? 1 : 0;
     cmd.remain = cmd.count;
     cmd.timer = cmd.interval;
     return 1;

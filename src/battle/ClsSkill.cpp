@@ -1,11 +1,17 @@
 #include "battle/ClsSkill.h"
 
+#include "battle/TableRow.h"
+
+namespace {
+constexpr const char* kTable = "data/tarpu_ClsSkill.json";  // named in the out-of-range lines
+} // namespace
+
 void ClsSkill::readFile(const rapidjson::Value& row) {
-    using namespace eng::json;
-    m_id = getInt(row, "ID");
-    m_rate = static_cast<float>(getInt(row, "rate"));
-    m_skillId = getInt(row, "skillId");
-    m_icon = getString(row, "icon");
-    m_action = getString(row, "action");
-    m_desc = getString(row, "desc");
+    const TableValues v(row, kTable);
+    m_id = eng::json::getInt(row, "ID");
+    m_rate = static_cast<float>(v.getInt("rate"));
+    m_skillId = v.getInt("skillId");
+    m_icon = eng::json::getString(row, "icon");
+    m_action = eng::json::getString(row, "action");
+    m_desc = eng::json::getString(row, "desc");
 }

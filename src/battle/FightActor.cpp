@@ -11,12 +11,14 @@
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/base/Numeric.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -31,8 +33,10 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 
 bool usableName(const std::string& s) { return !s.empty() && s != "null"; }
 
+constexpr int kFrameNumberReach = 1000000;  // past any number a frame event or movement name holds
+
 // The number written right after prefix in text (0 when none).
-int numberAfter(const std::string& text, std::size_t pos) { return std::atoi(text.c_str() + pos); }
+int numberAfter(const std::string& text, std::size_t pos) { return eng::leadingInt(text.c_str() + pos); }
 
 bool hasNumberAfter(const std::string& text, std::size_t pos) {
     return pos < text.size() && (std::isdigit(static_cast<unsigned char>(text[pos])) != 0);
@@ -503,7 +507,11 @@ void FightActor::onFrameEvent(eng::Bone* bone, const std::string& text, int orig
         from = to + 1;
         auto starts = [&token](std::string_view prefix) { return token.substr(0, prefix.size()) == prefix; };
         // A token ends at a comma or at the end of the text, so the number stops where the token does.
-        auto numberAt = [&token](std::size_t pos) { return std::atoi(token.data() + pos); };
+        // Effect and tag numbers and shake widths are small: a huge one is held where its uses
+        // (doubled, added to a tag base) stay in the int range.
+        auto numberAt = [&token](std::size_t pos) {
+            return std::clamp(eng::leadingInt(token.data() + pos), -kFrameNumberReach, kFrameNumberReach);
+        };
         if (token == "atk2") m_frameCommand |= 2;
         else if (token == "atk3") m_frameCommand |= 4;
         else if (token == "atk4") m_frameCommand |= 8;
@@ -589,7 +597,8 @@ void FightActor::onFrameEvent(eng::Bone* bone, const std::string& text, int orig
             }
         } else if (starts("attackTag")) {
             if (m_currSkill && m_blackActor) {
-                m_attackTag = m_currSkill->getSkillID() * 100 + numberAt(9);
+                const long long tag = m_currSkill->getSkillID() * 100LL + numberAt(9);
+                m_attackTag = static_cast<int>(std::clamp<long long>(tag, INT_MIN, INT_MAX));
                 m_currSkillTag = m_blackActor->getSkillTag(m_attackTag);
                 addBuff(true, m_currSkillTag);
                 if (m_currSkillTag && !m_currSkillTag->getColSkills().empty() && m_colossus)

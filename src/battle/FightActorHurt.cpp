@@ -11,6 +11,7 @@
 #include "control/E2LProtocol.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Numeric.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -232,7 +233,7 @@ void FightActor::hurt() {
     showHitEffect(tag, boneForEvent(pendingEventName()));
 
     const Skill* as = a->getCurrSkill();
-    const bool attackerSkillC = as && static_cast<int>(as->getBaseSkillID()) == ar.getSkillCID();
+    const bool attackerSkillC = as && eng::clampedInt(as->getBaseSkillID()) == ar.getSkillCID();
     if (reactionCancelled(dmg, attackerSkillC)) return;
     if (tag.getFullScreenRange() == 0.f) setDir(a->getFlipX() ? kDirRight : kDirLeft);
     else setDir(a->getPositionX() < getPositionX() ? kDirLeft : kDirRight);

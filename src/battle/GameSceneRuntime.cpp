@@ -24,6 +24,7 @@
 #include "engine/event/Event.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/base/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -318,7 +319,7 @@ void GameScene::stageVictory(eng::EventCustom* event) {
     if (kind == 1) {
         GameWinLayer* win = GameWinLayer::create();
         if (win) {
-            win->setLeftSecond(static_cast<int>(m_uiLayer->getStageTime()));
+            win->setLeftSecond(eng::clampedInt(m_uiLayer->getStageTime()));
             win->setHeroHp(heroHp());
             win->setHeroMaxHp(heroMaxHp());
         }

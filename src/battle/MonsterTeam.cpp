@@ -12,16 +12,17 @@ int MonsterTeam::readFile(int teamId, const std::string& file) {
     const eng::json::JValue* found = findConfigRow(file, idTable, teamId);
     if (!found) return 0;
     const ConfigRow row(*found);
-    m_teamId = row.getInt("id");
-    m_monsterId = row.getInt("monID");
-    m_count = row.getInt("count");
-    m_pos = row.getInt("pos");
-    m_nextTeamId = row.getInt("nextTeam");
-    m_interval = row.getFloat("interval");
-    m_fromTmx = row.isOne("fromTmx");
-    m_waveId = row.getInt("waveId");
-    m_dieTeamId = row.getInt("dieTeam");
-    for (int i = 0; i < kBattleBuffs; ++i) m_buffs[i] = row.getInt(GameUtils::format("buff%d", i + 1));
+    const TableValues v(*found, file.c_str(), "id");
+    m_teamId = row.getInt("id");  // the id it was found by
+    m_monsterId = v.getInt("monID");
+    m_count = v.getInt("count", 0, kMostInTeam);
+    m_pos = v.getInt("pos");
+    m_nextTeamId = v.getInt("nextTeam");
+    m_interval = v.getFloat("interval");
+    m_fromTmx = v.getInt("fromTmx") == 1;
+    m_waveId = v.getInt("waveId");
+    m_dieTeamId = v.getInt("dieTeam");
+    for (int i = 0; i < kBattleBuffs; ++i) m_buffs[i] = v.getInt(GameUtils::format("buff%d", i + 1));
     m_surviveCount = m_count;
     return 1;
 }

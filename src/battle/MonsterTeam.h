@@ -27,6 +27,9 @@ struct mon {
 class MonsterTeam {
 public:
     static constexpr const char* kFile = "data/tarpu_monsterTeam.json";
+    // A team of copies is a few dozen fighters at most: a larger "count" is held here (its copies
+    // are made up front, all at once).
+    static constexpr int kMostInTeam = 500;
 
     MonsterTeam() = default;
     virtual ~MonsterTeam() = default;

@@ -21,11 +21,11 @@ const MonsterTeam* MonsterWave::getTeam(int teamId) const {
 int MonsterWave::readFile(int waveId, const std::string& file) {
     const eng::json::JValue* found = findConfigRow(file, idTable, waveId);
     if (!found) return 0;
-    const ConfigRow row(*found);
-    m_waveId = row.getInt("id");
-    m_nextWaveId = row.getInt("nextWaveId");
-    m_startTeamId = row.getInt("startTeamId");
-    m_teamCount = row.getInt("teamCount");
+    const TableValues v(*found, file.c_str(), "id");
+    m_waveId = eng::json::getInt(*found, "id");
+    m_nextWaveId = v.getInt("nextWaveId");
+    m_startTeamId = v.getInt("startTeamId");
+    m_teamCount = v.getInt("teamCount");
     return 1;
 }
 
@@ -96,7 +96,7 @@ int MonsterWave::someOneDead(int teamId) {
     MonsterTeam& team = *it->second;
     if (team.someOneDead() == 0) return 0;
     const int left = m_teamCount;
-    m_teamCount = std::max(0, m_teamCount - 1);
+    m_teamCount = m_teamCount > 0 ? m_teamCount - 1 : 0;
     if (left == 1) return 1;
     if (team.getDieTeamId() != 0) queueTeam(team.getDieTeamId());
     return 0;

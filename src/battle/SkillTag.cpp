@@ -2,6 +2,7 @@
 
 #include "battle/TableRow.h"
 #include "services/GameUtils.h"
+#include "engine/base/Numeric.h"
 #include "engine/io/Json.h"
 
 #include <algorithm>
@@ -9,6 +10,10 @@
 #include <sstream>
 
 GameReader::IdTable SkillTag::idTable;
+
+namespace {
+constexpr const char* kTable = "data/tarpu_skillTag.json";  // named in the out-of-range lines
+} // namespace
 
 int SkillTag::readFile(int id, const std::string& file) {
     const rapidjson::Value* row = findTableRow(GameReader::getDocInstance(file), idTable, id);
@@ -18,46 +23,46 @@ int SkillTag::readFile(int id, const std::string& file) {
 }
 
 void SkillTag::readRow(const rapidjson::Value& row) {
-    using namespace eng::json;
-    m_id = getInt(row, "ID");
-    m_attack = getFloat(row, "attack");
-    m_atkStiff = getFloat(row, "atkStiff");
-    m_hurtStiff = getFloat(row, "hurtStiff");
-    m_chatterLoop = getInt(row, "chatterLoop");
-    m_chatterRange = getFloat(row, "chatterRange");
-    m_hitBackSpeed = getFloat(row, "hitBackSpeed");
-    m_airAtkStiff = getFloat(row, "airAtkStiff");
-    m_airHurtStiff = getFloat(row, "airHurtStiff");
-    m_airChatterLoop = getInt(row, "airChatterLoop");
-    m_airHitBackSpeed = getFloat(row, "airHitBackSpeed");
-    m_airAtkUpVal = getFloat(row, "airAtkUpVal");
-    m_floatRate = getFloat(row, "floatRate");
-    m_boundUpRate = getFloat(row, "boundUPRate");
-    m_hitDownVal = getFloat(row, "hitDownVal");
-    m_hitFlyRate = getFloat(row, "hitDownRate");
-    m_fullScreenRange = static_cast<float>(getInt(row, "fullScreenRange"));
-    m_hitEffect = getString(row, "hitEffectRes");
-    m_sound = getString(row, "sound");
-    m_humanSound = getString(row, "humanSound");
-    m_hitSound = getString(row, "hitSound");
-    m_bulletId = getInt(row, "bullet");
-    for (int i = 0; i < 6; ++i) m_resist[i] = getFloat(row, kResistKeys[i]);
-    m_atkMove = getFloat(row, "atkMove");
+    const TableValues v(row, kTable);
+    m_id = eng::json::getInt(row, "ID");
+    m_attack = v.getFloat("attack");
+    m_atkStiff = v.getFloat("atkStiff");
+    m_hurtStiff = v.getFloat("hurtStiff");
+    m_chatterLoop = v.getInt("chatterLoop");
+    m_chatterRange = v.getFloat("chatterRange");
+    m_hitBackSpeed = v.getFloat("hitBackSpeed");
+    m_airAtkStiff = v.getFloat("airAtkStiff");
+    m_airHurtStiff = v.getFloat("airHurtStiff");
+    m_airChatterLoop = v.getInt("airChatterLoop");
+    m_airHitBackSpeed = v.getFloat("airHitBackSpeed");
+    m_airAtkUpVal = v.getFloat("airAtkUpVal");
+    m_floatRate = v.getFloat("floatRate");
+    m_boundUpRate = v.getFloat("boundUPRate");
+    m_hitDownVal = v.getFloat("hitDownVal");
+    m_hitFlyRate = v.getFloat("hitDownRate");
+    m_fullScreenRange = static_cast<float>(v.getInt("fullScreenRange"));
+    m_hitEffect = eng::json::getString(row, "hitEffectRes");
+    m_sound = eng::json::getString(row, "sound");
+    m_humanSound = eng::json::getString(row, "humanSound");
+    m_hitSound = eng::json::getString(row, "hitSound");
+    m_bulletId = v.getInt("bullet");
+    for (int i = 0; i < 6; ++i) m_resist[i] = v.getFloat(kResistKeys[i]);
+    m_atkMove = v.getFloat("atkMove");
     m_rect = eng::Rect();
-    m_thick = DealWithRectString(getString(row, "AtkRect"), m_rect);
+    m_thick = DealWithRectString(eng::json::getString(row, "AtkRect"), m_rect);
     m_buffs.clear();
     static const char* const kBuffId[2] = {"buffId1", "buffId2"};
     static const char* const kBuffRate[2] = {"buff1Ratio", "buff2Ratio"};
     for (int n = 0; n < 2; ++n) {
-        const int id = getInt(row, kBuffId[n]);
-        if (id != 0) m_buffs[id] = getInt(row, kBuffRate[n]);
+        const int id = v.getInt(kBuffId[n]);
+        if (id != 0) m_buffs[id] = v.getInt(kBuffRate[n]);
     }
     m_colSkills.clear();
-    const std::string col = getString(row, "ColSkill");
+    const std::string col = eng::json::getString(row, "ColSkill");
     if (!col.empty() && col != "null") {
         for (const std::string& piece : GameUtils::splitStr(col, ";")) {
-            const int v = std::atoi(piece.c_str());
-            if (v != 0) m_colSkills.push_back(v);
+            const int skill = eng::leadingInt(piece.c_str());
+            if (skill != 0) m_colSkills.push_back(skill);
         }
     }
 }

@@ -23,6 +23,11 @@ TEST_F(ActorTest, StepIsTheTruncatedSpeedTimesTheTimeScale) {
         {7.9f, false, 0, false, Actor::kDirLeft, -7},
         {8.f, true, 0, false, Actor::kDirRight, 16},  // running: the run speed
         {8.f, true, 7, false, Actor::kDirRight, 8},   // jumping with rush set: the walk speed
+        // Speeds past the int range are held at its edge (a plain conversion is undefined), and
+        // the turn to the left cannot overflow.
+        {3e9f, false, 0, false, Actor::kDirRight, 2147483647},
+        {3e9f, false, 0, false, Actor::kDirLeft, -2147483647},
+        {-3e9f, false, 0, false, Actor::kDirLeft, 2147483647},
     };
     for (const Case& c : cases) {
         f->setWalkSpeed(c.walk);

@@ -141,6 +141,15 @@ TEST_F(GameUILayerTest, TimerCountsDownAndReportsTheEndOnce) {
     EXPECT_EQ(requestIds(), std::vector<int>{8});
 }
 
+// A stage time past the int range shows the int's edge in minutes and seconds: converting the
+// real as it is was undefined.
+TEST_F(GameUILayerTest, TimerPastTheIntRangeIsHeldAtItsEdge) {
+    hud->setTime(1e30f);
+    EXPECT_EQ(battleui::textOf(hud->getTimeText()), "35791394:07");
+    hud->countDownTime(0.5f);
+    EXPECT_FLOAT_EQ(hud->getStageTime(), 1e30f);
+}
+
 TEST_F(GameUILayerTest, StorySteps14And17HideTheTimerAndThePauseButton) {
     plot(14, {0, 0, 0, 0, 0}, 31);
     plot(17, {0, 0, 0, 0, 0}, 32);

@@ -322,4 +322,43 @@ TEST_F(Waves, StoryHoldStopsSpawning) {
     EXPECT_EQ(frameOf(1), 5);
 }
 
+// A "count" past what a team can mean (-2147483649 read as +2147483647 once, and a copy list of
+// 94 GB was made up front) is held at the most a team holds, with a line naming the table, the row
+// and the key; a wave's "teamCount" at the int's lowest end steps down without overflowing.
+TEST_F(Waves, HugeCountsAreHeldWithALine) {
+    std::vector<std::string> lines;
+    eng::setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    const struct {
+        const char* count;
+        int expected;
+        bool held;
+    } cases[] = {
+        {"-2147483649", 0, true},                        // the wrap-around of the int accessor
+        {"2147483647", MonsterTeam::kMostInTeam, true},  // the int's edge
+        {"1e30", MonsterTeam::kMostInTeam, true},        // a real
+        {"-5", 0, true},                                 // no team has fewer than none
+        {"500", 500, false},                             // in range: as written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        lines.clear();
+        purgeBattleTablesForTests();
+        write("data/tarpu_monsterTeam.json", std::string("[{\"id\": 1, \"monID\": 2001, \"count\": ") + c.count + "}]");
+        MonsterTeam team;
+        ASSERT_EQ(team.readFile(1, MonsterTeam::kFile), 1);
+        EXPECT_EQ(team.getMonsterCount(), c.expected);
+        team.sendMonster("field");
+        EXPECT_EQ(team.getMons().size(), static_cast<std::size_t>(c.expected));
+        bool named = false;
+        for (const std::string& l : lines) named = named || l.find("data/tarpu_monsterTeam.json: row 1, \"count\"") == 0;
+        EXPECT_EQ(named, c.held);
+    }
+    reset();
+    tables({teamRow(1, 2001, 1)}, {"{\"id\": 11, \"startTeamId\": 1, \"teamCount\": -2147483648}"});
+    MonsterWave* wave = start();
+    frames(2);
+    EXPECT_EQ(wave->someOneDead(1), 0);
+    EXPECT_EQ(wave->getTeamCount(), 0);
+}
+
 } // namespace

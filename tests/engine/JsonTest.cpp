@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 using namespace eng;
@@ -41,6 +42,36 @@ TEST(Json, AccessorsGiveDefaultsForMissingAndWronglyTypedMembers) {
     // Not an object at all.
     EXPECT_EQ(json::getInt(doc["arr"], "i"), 0);
     EXPECT_EQ(json::member(doc["arr"], "i"), nullptr);
+}
+
+// The int accessors clamp wide integers and reals to the int range; cutting off the high bits would
+// turn a huge negative count into a huge positive one.
+TEST(Json, IntAccessorsClampToTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"2147483647", kMax},            // the edge itself
+        {"2147483648", kMax},            // one past: an int64
+        {"-2147483649", kMin},           // one below: would have read as +2147483647
+        {"4294967296", kMax},            // would have read as 0
+        {"-4294967295", kMin},           // would have read as 1
+        {"9223372036854775807", kMax},   // the int64 edge
+        {"18446744073709551615", kMax},  // only a uint64
+        {"-9223372036854775808", kMin},
+        {"-1e30", kMin},                 // reals clamp as before
+        {"1e30", kMax},
+        {"-7.9", -7},                    // in range: truncated toward zero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        json::Document doc;
+        ASSERT_TRUE(json::parse(doc, std::string("{\"v\":") + c.text + "}"));
+        EXPECT_EQ(json::getInt(doc, "v"), c.expected);
+        EXPECT_EQ(json::asInt(doc["v"]), c.expected);
+    }
 }
 
 TEST(Json, ParseErrorsAreReported) {

@@ -21,6 +21,7 @@
 #include "engine/studio/Timeline.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
+#include "engine/base/Numeric.h"
 
 #include <algorithm>
 #include <new>
@@ -375,14 +376,14 @@ void GameUILayer::onEnter() {
 
 void GameUILayer::setTime(float seconds) {
     stageTime = seconds;
-    battleui::setText(timeText, TimeUtil::timeFormatToMS(static_cast<int>(seconds)));
+    battleui::setText(timeText, TimeUtil::timeFormatToMS(eng::clampedInt(seconds)));
 }
 
 void GameUILayer::countDownTime(float dt) {
     if (waitResult || hideTime) return;
     if (stageTime <= 0.f) return;
     stageTime = std::max(0.f, stageTime - dt);
-    std::string text = TimeUtil::timeFormatToMS(static_cast<int>(stageTime));
+    std::string text = TimeUtil::timeFormatToMS(eng::clampedInt(stageTime));
     if (text.size() > 2) text[2] = '/';  // the time font draws "/" as its colon
     battleui::setText(timeText, text);
     if (stageTime <= 0.f) battleui::sendRequest(8);

@@ -48,6 +48,13 @@ void FileUtils::touchResources() const {
 }
 
 void FileUtils::setWritablePath(std::string dir) {
+    // Made absolute here: a relative one would be looked up under the resource root by the reads
+    // (saves written to one place, looked for in another).
+    if (!dir.empty() && dir.front() != '/') {
+        std::error_code ec;
+        const fs::path whole = fs::absolute(dir, ec);
+        if (!ec) dir = whole.lexically_normal().string();
+    }
     if (dir.empty() || dir.back() != '/') dir += '/';
     m_writablePath = std::move(dir);
 }

@@ -24,7 +24,8 @@ public:
 
     void setResourceRoot(std::string dir);  // "" means the current directory
     [[nodiscard]] const std::string& getResourceRoot() const { return m_resourceRoot; }
-    // Where save files live; always ends with '/'. Created on demand when written to.
+    // Where save files live; always ends with '/'. Created on demand when written to. A relative
+    // dir is made absolute against the current folder when set.
     void setWritablePath(std::string dir);
     [[nodiscard]] const std::string& getWritablePath() const { return m_writablePath; }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/PlatformBridge.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -35,11 +36,27 @@ std::string defaultResourceDir() {
     return build_settings::kResDir;
 }
 
+namespace {
+// A script that takes shots needs the folders they go to: checked before the first frame, so a
+// run does not end "well" without its pictures.
+std::string shotsFolderProblem(const std::string& shotsDir, const std::vector<ScriptCommand>& script) {
+    std::vector<std::string> folders;
+    for (const ScriptCommand& c : script) {
+        if (c.kind != ScriptCommand::Kind::Shot) continue;
+        std::string dir = std::filesystem::path(ScriptRunner::shotPathIn(shotsDir, c.text)).parent_path().string();
+        if (dir.empty()) dir = ".";
+        if (std::find(folders.begin(), folders.end(), dir) == folders.end()) folders.push_back(dir);
+    }
+    for (const std::string& dir : folders)
+        if (std::string problem = checkWritableFolder(dir, "shots folder"); !problem.empty()) return problem;
+    return {};
+}
+} // namespace
+
 bool setUpHostEngine(const HostOptions& options, std::vector<ScriptCommand>& script, std::string& error) {
     const std::string saveDir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
-    if (!options.resDir.empty()) error = checkResourceFolder(options.resDir);
+    if (!options.resDir.empty()) error = checkResourceFolder(options.resDir, options.resourcesNeeded);
     if (error.empty() && !options.scriptPath.empty()) error = checkScriptFile(options.scriptPath);
-    if (error.empty()) error = checkSaveFolder(saveDir);  // last: it creates the folder
     if (!error.empty()) return false;
     if (!options.scriptPath.empty()) {
         std::ifstream in(options.scriptPath, std::ios::binary);
@@ -56,6 +73,9 @@ bool setUpHostEngine(const HostOptions& options, std::vector<ScriptCommand>& scr
         }
         script = std::move(parsed.commands);
     }
+    error = shotsFolderProblem(options.shotsDir, script);
+    if (error.empty()) error = checkSaveFolder(saveDir);  // last: it creates the folder
+    if (!error.empty()) return false;
     auto& files = FileUtils::getInstance();
     files.setResourceRoot(options.resDir.empty() ? defaultResourceDir() : options.resDir);
     files.setWritablePath(saveDir);

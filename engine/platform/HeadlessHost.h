@@ -40,6 +40,8 @@ struct HostOptions {
     std::string logFile;                  // --log FILE: the whole log (empty: defaultLogPath)
     bool verbose = false;                 // -v, --verbose: every log line on the terminal too
     bool quiet = false;                   // -q, --quiet: only errors on the terminal
+    // Not an option: the files a --res folder must hold (the program sets them).
+    std::vector<std::string> resourcesNeeded;
 };
 
 struct HostOptionsResult {
@@ -65,7 +67,8 @@ inline constexpr double kLatestClock = 253402300799.0;
 
 // What both hosts do before the launch: resource root, writable directory and the desktop's
 // platform methods from the options; then the script file, read and checked whole. False with
-// error on an unreadable or bad script.
+// error on an unusable path (an empty resource folder, one without the files the program needs,
+// a shots folder that cannot be written when the script takes shots) or a bad script.
 bool setUpHostEngine(const HostOptions& options, std::vector<ScriptCommand>& script, std::string& error);
 
 class HeadlessHost {

@@ -22,8 +22,14 @@ std::string folderProblem(const std::string& dir) {
 }
 } // namespace
 
-std::string checkResourceFolder(const std::string& dir) {
-    const std::string problem = folderProblem(dir);
+std::string checkResourceFolder(const std::string& dir, const std::vector<std::string>& needed) {
+    std::string problem = folderProblem(dir);
+    std::error_code ec;
+    if (problem.empty() && fs::is_empty(dir, ec) && !ec) problem = "the folder is empty";
+    for (const std::string& name : needed) {
+        if (!problem.empty()) break;
+        if (!fs::is_regular_file(fs::path(dir) / name, ec)) problem = "holds no " + quoted(name);
+    }
     return problem.empty() ? std::string() : "resource folder " + quoted(dir) + ": " + problem;
 }
 
@@ -38,8 +44,10 @@ std::string checkScriptFile(const std::string& path) {
     return problem.empty() ? std::string() : "cannot read script " + quoted(path) + ": " + problem;
 }
 
-std::string checkSaveFolder(const std::string& dir) {
-    const std::string where = "save folder " + quoted(dir) + ": ";
+std::string checkSaveFolder(const std::string& dir) { return checkWritableFolder(dir, "save folder"); }
+
+std::string checkWritableFolder(const std::string& dir, const std::string& what) {
+    const std::string where = what + " " + quoted(dir) + ": ";
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return where + "cannot be created: " + ec.message();

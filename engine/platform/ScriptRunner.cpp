@@ -94,9 +94,9 @@ bool ScriptRunner::touch(const ScriptCommand& cmd) {
     return true;
 }
 
-std::string ScriptRunner::shotPath(const std::string& name) const {
+std::string ScriptRunner::shotPathIn(const std::string& shotsDir, const std::string& name) {
     std::filesystem::path p(name);
-    if (p.is_relative() && !m_shotsDir.empty()) p = std::filesystem::path(m_shotsDir) / p;
+    if (p.is_relative() && !shotsDir.empty()) p = std::filesystem::path(shotsDir) / p;
     return p.string();
 }
 

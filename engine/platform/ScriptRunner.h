@@ -59,7 +59,9 @@ public:
     // A step found no command left to run (the frame after the last input command or wait).
     [[nodiscard]] bool done() const { return m_finished; }
     // The path a shot name is written to.
-    [[nodiscard]] std::string shotPath(const std::string& name) const;
+    [[nodiscard]] std::string shotPath(const std::string& name) const { return shotPathIn(m_shotsDir, name); }
+    // The same for a given shots folder ("" for none: relative names stay as they are).
+    [[nodiscard]] static std::string shotPathIn(const std::string& shotsDir, const std::string& name);
 
 private:
     void takeShot(const ScriptCommand& cmd);

@@ -3,6 +3,7 @@
 // frames until it is told to stop. Without --script, the sample script that plays the road from
 // the launch to the hall (res/scripts/road_to_hall.txt) supplies the login tap.
 #include "app/AppDelegate.h"
+#include "app/PathOptions.h"
 #include "control/ClientLogic.h"
 #include "services/Singleton.h"
 #include "engine/base/Log.h"
@@ -96,6 +97,13 @@ int main(int argc, char** argv) {
     });
     if (stop >= 0) return stop;
     eng::HostOptions options = line.options();
+    std::error_code ec;
+    const std::filesystem::path startFolder = std::filesystem::current_path(ec);
+    if (ec) {
+        std::fprintf(stderr, "varno: the current folder cannot be read: %s\n", ec.message().c_str());
+        return 2;
+    }
+    settlePathOptions(options, startFolder);
     if (options.scriptPath.empty()) options.scriptPath = defaultScript(options);
     openProgramLog(options);
     bool window = options.window;

@@ -1,8 +1,9 @@
 // The program itself, run as a user runs it: paths on the command line that cannot be used stop
 // it before the first frame with exit status 2 and a line naming the path and the cause.
-#include "tests/app/RoadTestSupport.h"
+#include "tests/app/FightRoadSupport.h"
 
 #include "BuildSettings.h"
+#include "data/Chapter.h"
 
 #include <sys/wait.h>
 
@@ -55,6 +56,10 @@ protected:
 TEST_F(ProgramTest, UnusablePathsAreClearErrorsBeforeTheFirstFrame) {
     std::ofstream(path("plain.txt")) << "not a folder";
     fs::create_directories(path("scripts"));
+    fs::create_directories(path("empty"));
+    fs::create_directories(path("other/csb/load"));
+    std::ofstream(path("other/readme.txt")) << "some other program's files";
+    std::ofstream(path("shot.txt")) << "wait 0.1\nshot a.png\nquit\n";
     const std::string saves = " --save-dir '" + path("saves") + "'";
     struct Case {
         std::string args;
@@ -67,6 +72,14 @@ TEST_F(ProgramTest, UnusablePathsAreClearErrorsBeforeTheFirstFrame) {
          "varno: cannot read script \"" + path("scripts") + "\": a folder, not a file"},
         {"--script '" + path("none.txt") + "'" + saves,
          "varno: cannot read script \"" + path("none.txt") + "\": No such file or directory"},
+        // An empty resource folder, or one without the game's first layouts, ran on with lines
+        // about missing layouts and ended well.
+        {"--res '" + path("empty") + "'" + saves, "varno: resource folder \"" + path("empty") + "\": the folder is empty"},
+        {"--res '" + path("other") + "'" + saves,
+         "varno: resource folder \"" + path("other") + "\": holds no \"csb/load/login.csb\""},
+        // Shots that could never be written ended well too.
+        {"--script '" + path("shot.txt") + "' --shots-dir '" + path("plain.txt/shots") + "'" + saves,
+         "varno: shots folder \"" + path("plain.txt/shots") + "\": cannot be created: Not a directory"},
         // A save folder below a plain file can never be created (even for root).
         {"--save-dir '" + path("plain.txt/saves") + "'",
          "varno: save folder \"" + path("plain.txt/saves") + "\": cannot be created: Not a directory"},
@@ -92,6 +105,44 @@ TEST_F(ProgramTest, ASaveFolderIsCreatedAndProbedAndStrayTempFilesGo) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
         EXPECT_EQ(name.find("probe"), std::string::npos) << name;
     }
+}
+
+// A relative save folder names the same files on every launch from the same folder: the saves were
+// written there but looked for under the resource folder, so each launch started a new game over
+// the old files. Paths given relative to the starting folder work for the script and shots too.
+TEST_F(ProgramTest, ARelativeSaveFolderKeepsAFightWonAcrossLaunches) {
+    const std::string from = path("start");
+    fs::create_directories(from);
+    const std::string fight = std::string(build_settings::kResDir) + "/scripts/fight_win.txt";
+    fs::copy_file(fight, from + "/fight.txt");
+    std::ofstream(from + "/later.txt") << "wait 5\nshot pictures/hall.png\nquit\n";
+    const std::string common = "--save-dir saves --device-id test-device --seed 7 --clock 1767225600";
+    const auto launch = [&](const std::string& args) {
+        const fs::path errFile = m_saveDir / "launch-stderr.txt";
+        const std::string cmd = "cd '" + from + "' && " + std::string(VARNO_PROGRAM) + " --headless " + args + " 2> '" +
+                                errFile.string() + "' > /dev/null";
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(errFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    };
+    const auto stageWon = [&] {
+        GameRun game(from + "/saves");
+        if (!launchToHall(game)) return false;
+        views::sendValue(19, 1);
+        const auto& stages = Singleton<Chapter>::instance()->stageSaveMap;
+        return stages.count(1001) == 1 && stages.at(1001).star1 == 1;
+    };
+    ProgramRun r = launch(common + " --script fight.txt");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(stageWon());
+    r = launch(common + " --script later.txt --shots-dir shots");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(stageWon()) << "the second launch started a new game";
+    EXPECT_FALSE(fs::exists(std::string(build_settings::kResDir) + "/saves"));
+    EXPECT_TRUE(fs::is_regular_file(from + "/shots/pictures/hall.png") || r.err.find("draws no pictures") != std::string::npos)
+        << r.err;
 }
 
 TEST_F(ProgramTest, AScriptLineOfOnlyAFormFeedIsBlank) {

@@ -11,7 +11,7 @@
 #include "services/GameReader.h"
 #include "engine/base/Singleton.h"
 
-void purgeBattleTablesForTests() {
+void purgeBattleTablesForTests(BattleTablesPurge what) {
     BlackActor::idTable.clear();
     Skill::idTable.clear();
     SkillTag::idTable.clear();
@@ -23,6 +23,6 @@ void purgeBattleTablesForTests() {
     MonsterWave::purgeIdTableForTests();
     MonsterTeam::purgeIdTableForTests();
     atkIdx = 0;
-    GameReader::purgeCacheForTests();
+    if (what == BattleTablesPurge::All) GameReader::purgeCacheForTests();
     if (Singleton<StateMachineTableCache>::exists()) Singleton<StateMachineTableCache>::instance()->clear();
 }

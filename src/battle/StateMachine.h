@@ -96,6 +96,7 @@ public:
     [[nodiscard]] const std::string& findEventName(int value) const;
     [[nodiscard]] const std::map<int, std::string>& getEventNames() const { return m_tables->eventNames; }
     [[nodiscard]] int findStateVal(const std::string& name) const;  // -1 when unknown
+    [[nodiscard]] const std::map<std::string, int>& getStateMap() const { return m_tables->stateMap; }  // state name -> value
 
     // One step from (currTactics, currEvent).
     void nextState();

@@ -8,9 +8,9 @@
 #include "battle/Skill.h"
 #include "battle/SkillTag.h"
 #include "battle/TableRow.h"
-#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Json.h"
+#include "engine/testing/EngineFixture.h"
 #include "engine/testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,30 +24,24 @@ namespace {
 
 constexpr int kReach = TableValues::kReach;
 
-class TableRowTest : public ::testing::Test {
+// The engine's sandbox: its frames free the buffs made here, and it keeps the log lines.
+class TableRowTest : public eng::EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         purgeBattleTablesForTests();
         std::filesystem::create_directories(m_root.path() + "/data");
         eng::FileUtils::getInstance().setResourceRoot(m_root.path());
-        eng::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
     void TearDown() override {
-        eng::setLogSink({});
         purgeBattleTablesForTests();
-        eng::FileUtils::destroyInstance();
+        EngineFixture::TearDown();
     }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(m_root.path() + "/" + name) << text;
     }
-    [[nodiscard]] bool logged(const std::string& part) const {
-        for (const std::string& l : m_log)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
 
     eng::TempDir m_root{"varno-table-row"};
-    std::vector<std::string> m_log;
 };
 
 // The reader itself: the range, the truncation of reals, missing keys and the line's words.
@@ -72,9 +66,9 @@ TEST_F(TableRowTest, ValuesOutsideTheirRangeAreClampedAndNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        m_log.clear();
+        clearLog();
         EXPECT_EQ(v.getInt(c.key), c.asInt);
-        EXPECT_EQ(logged(std::string("data/some.json: row 77, \"") + c.key + "\""), c.logs);
+        EXPECT_EQ(logContains(std::string("data/some.json: row 77, \"") + c.key + "\""), c.logs);
     }
     EXPECT_FLOAT_EQ(v.getFloat("small"), 12.9f);
     EXPECT_FLOAT_EQ(v.getFloat("huge"), static_cast<float>(kReach));
@@ -100,8 +94,8 @@ TEST_F(TableRowTest, FightTablesClampTheirNumbers) {
     EXPECT_EQ(r.getAtk3SkillID(), -kReach);
     EXPECT_EQ(r.getAtk4SkillID(), kReach);
     EXPECT_FLOAT_EQ(r.getMaxHp(), static_cast<float>(kReach));
-    EXPECT_TRUE(logged("data/tarpu_fighter.json: row 1, \"level\""));
-    EXPECT_TRUE(logged("data/tarpu_fighter.json: row 1, \"atk3\""));
+    EXPECT_TRUE(logContains("data/tarpu_fighter.json: row 1, \"level\""));
+    EXPECT_TRUE(logContains("data/tarpu_fighter.json: row 1, \"atk3\""));
 
     // Skill 10 links to a clamped id past the last skill id; 2000000000 has no tag ids in the int
     // range, nor has 21474836: they are left out of the chain, with a line. 21474835 is the last
@@ -113,16 +107,16 @@ TEST_F(TableRowTest, FightTablesClampTheirNumbers) {
     EXPECT_EQ(r.getSkill(21474836), nullptr);
     EXPECT_EQ(r.getSkill(2000000000), nullptr);
     EXPECT_EQ(r.getSkill(kReach), nullptr);
-    EXPECT_TRUE(logged("past the last skill id"));
-    EXPECT_TRUE(logged("data/tarpu_skill.json: row 10, \"linkID\""));
-    EXPECT_TRUE(logged("data/tarpu_skill.json: row 10, \"baseSkill\""));
+    EXPECT_TRUE(logContains("past the last skill id"));
+    EXPECT_TRUE(logContains("data/tarpu_skill.json: row 10, \"linkID\""));
+    EXPECT_TRUE(logContains("data/tarpu_skill.json: row 10, \"baseSkill\""));
     ASSERT_NE(r.getSkill(10), nullptr);
     EXPECT_EQ(r.getSkill(10)->getLinkID(), kReach);
     EXPECT_FLOAT_EQ(r.getSkill(10)->getBaseSkillID(), static_cast<float>(kReach));
     ASSERT_NE(r.getSkillTag(1001), nullptr);
     EXPECT_FLOAT_EQ(r.getSkillTag(1001)->getAttack(), static_cast<float>(kReach));
     r.calSkillDis();  // the tag's rect reaches 1e30: the distance is held, not converted unchecked
-    EXPECT_TRUE(logged("data/tarpu_skillTag.json: row 1001, \"chatterLoop\""));
+    EXPECT_TRUE(logContains("data/tarpu_skillTag.json: row 1001, \"chatterLoop\""));
 
     rapidjson::Document* buffs = GameReader::getDocInstance("data/tarpu_buff.json");
     ASSERT_NE(buffs, nullptr);
@@ -137,7 +131,7 @@ TEST_F(TableRowTest, FightTablesClampTheirNumbers) {
     EXPECT_EQ(cmd.range, kReach);
     EXPECT_EQ(cmd.skill_id, BlackActor::kMostSkillId);
     EXPECT_EQ(cmd.count, 2);
-    EXPECT_TRUE(logged("data/tarpu_bullet.json: row 3, \"range\""));
+    EXPECT_TRUE(logContains("data/tarpu_bullet.json: row 3, \"range\""));
 }
 
 } // namespace

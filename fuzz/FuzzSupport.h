@@ -56,4 +56,15 @@ inline std::string text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
+// An input "<name>\n<content>": the name and the content (empty without a newline).
+struct NamedInput {
+    std::string name;
+    std::string content;
+};
+inline NamedInput namedInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input = text(data, size);
+    const auto newline = input.find('\n');
+    return {input.substr(0, newline), newline == std::string::npos ? std::string() : input.substr(newline + 1)};
+}
+
 } // namespace fuzzsupport

@@ -2,7 +2,9 @@
 // the JSON is written as that save file through the game's own encoder (a name that is no save
 // file picks one by its bytes), then the model's load step runs as the loading runs it, and one
 // change of that model follows. Every other file holds what a new game writes (restored before
-// each input).
+// each input). The save rules are checked after the frame: a file whose text does not decode as
+// its kind (an object or an array, as the new game wrote it) is left byte-identical (but for the
+// timer's, which is rebuilt), and every file written decodes as its kind.
 #include "FuzzSupport.h"
 #include "app/GameWiring.h"
 #include "control/ClientLogic.h"
@@ -102,6 +104,19 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// The JSON kind a save file holds, as the new game wrote it.
+std::map<std::string, bool>& isObject() {
+    static std::map<std::string, bool> kinds;
+    return kinds;
+}
+
+bool decodesAsItsKind(const std::string& name, const std::string& stored) {
+    eng::json::Document doc;
+    if (!eng::json::parse(doc, decode(stored))) return false;
+    auto kind = isObject().find(name);
+    return kind == isObject().end() || (kind->second ? doc.IsObject() : doc.IsArray());
+}
+
 void restoreNewGame() {
     const fs::path dir = fuzzsupport::scratchDir();
     std::error_code ec;
@@ -125,23 +140,41 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::Director::getInstance().mainLoop();  // the frame's end writes what is queued
     for (const auto& e : fs::directory_iterator(fuzzsupport::scratchDir()))
         newGame()[e.path().filename().string()] = slurp(e.path());
+    for (const auto& [name, stored] : newGame()) {
+        eng::json::Document doc;
+        if (eng::json::parse(doc, decode(stored))) isObject()[name] = doc.IsObject();
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input = fuzzsupport::text(data, size);
-    const auto newline = input.find('\n');
-    const std::string name = input.substr(0, newline);
-    const std::string json = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+    const auto [name, json] = fuzzsupport::namedInput(data, size);
     const Entry* entry = nullptr;
     for (const Entry& e : entries()) {
         if (name == e.file) entry = &e;
     }
     if (!entry) entry = &entries()[std::hash<std::string>{}(name) % entries().size()];
     restoreNewGame();
-    std::ofstream(fs::path(fuzzsupport::scratchDir()) / entry->file, std::ios::binary) << encode(json);
+    const fs::path dir = fuzzsupport::scratchDir();
+    const std::string damaged = encode(json);
+    std::ofstream(dir / entry->file, std::ios::binary) << damaged;
     entry->load();
     entry->change();
     eng::Director::getInstance().mainLoop();
+
+    const bool readable = decodesAsItsKind(entry->file, damaged);
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string file = e.path().filename().string();
+        const std::string now = slurp(e.path());
+        const std::string before = file == entry->file ? damaged : newGame().count(file) ? newGame()[file] : std::string();
+        if (file == entry->file && !readable) {
+            // A save the game cannot read was replaced; an empty one held nothing to lose. The
+            // timer's file is the exception: a damaged one starts empty and is rewritten with the
+            // standing events.
+            if (!json.empty() && file != "flag_time.json" && now != damaged) __builtin_trap();
+            continue;
+        }
+        if (now != before && !decodesAsItsKind(file, now)) __builtin_trap();  // a write that does not decode
+    }
     return 0;
 }

@@ -29,6 +29,11 @@ cp res/actor/*.ExportJson "$seeds/fuzz_armature/" 2>/dev/null || true
 cp res/scene/*.tmx "$seeds/fuzz_tmx/" 2>/dev/null || true
 cp res/scripts/*.txt "$seeds/fuzz_input_script/" 2>/dev/null || true
 cp res/data/system_vip.json res/data/tarpu_chapter.json res/Particle/fire.plist "$seeds/fuzz_xxtea_read/" 2>/dev/null || true
+# The battle's tables and the hero's state-machine files as "<file name>\n<JSON>".
+named() { for f in "${@:2}"; do { basename "$f"; cat "$f"; } > "$seeds/$1/$(basename "$f")"; done; }
+[ -d "$seeds/fuzz_battle_tables" ] && named fuzz_battle_tables res/data/tarpu_*.json
+[ -d "$seeds/fuzz_battle_fight" ] && named fuzz_battle_fight res/data/tarpu_*.json
+[ -d "$seeds/fuzz_state_machine" ] && named fuzz_state_machine res/data/statemachine/hero_*.json
 # The saves of a new game: as stored (save text) and as "<file name>\n<JSON>" (model loading).
 game=$(mktemp -d)
 trap 'rm -rf "$game"' EXIT

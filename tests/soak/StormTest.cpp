@@ -1,8 +1,10 @@
 // A storm of random requests through the controller, in the hall of a fresh game with the timer
 // running and the clock moving: random E2L ids (in and out of range) whose every field is random,
-// interleaved with frames, timer events, clock jumps and trips to the background. Afterwards the
-// saves must all read back, no amount may have gone below zero, and the game must still answer
-// a plain request as a fresh one does. The records are built generically (every E2L record but
+// interleaved with frames, touches (taps, drags, several fingers, points off the screen) and the
+// back key delivered by the program's own frame, timer events, clock jumps and trips to the
+// background. Afterwards the saves must all read back, no amount may have gone below zero nor a
+// level, VIP level or tower floor past its table's last, and the game must still answer a plain
+// request as a fresh one does. The records are built generically (every E2L record but
 // the name change is ints only), so handlers filled in later are stormed with no change here.
 //
 // VARNO_STORM_REQUESTS (default 20000) and VARNO_STORM_SEED (default 1) set the length and the
@@ -12,6 +14,8 @@
 
 #include "control/E2LProtocol.h"
 #include "control/T2LProtocol.h"
+#include "data/Tower.h"
+#include "data/VIP.h"
 #include "data/VIT.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
@@ -137,6 +141,19 @@ protected:
             if (value < 0) bad.push_back(std::string(what) + " is " + std::to_string(value));
         }
         if (a.level < 1) bad.push_back("level is " + std::to_string(a.level));
+        // The upper ends: the last row of each table.
+        const auto lastLevel = static_cast<int>(Account::uplevelConfigIdTable.size());
+        if (lastLevel > 0 && a.level > lastLevel) bad.push_back("level is " + std::to_string(a.level));
+        const auto& vips = Singleton<VIP>::instance()->getVIPMap();
+        if (!vips.empty() && (a.vip_level < 0 || a.vip_level > vips.rbegin()->first))
+            bad.push_back("VIP level is " + std::to_string(a.vip_level));
+        const Tower* tower = Singleton<Tower>::instance();
+        const int floors = static_cast<int>(tower->towerConfigMap.size());
+        const __TOWER_INFO t = tower->getTowerData();
+        if (floors > 0 && (t.open_count > floors || t.open_count < 0))
+            bad.push_back("tower floors opened: " + std::to_string(t.open_count));
+        if (floors > 0 && (t.curr_tower > floors + 1 || t.curr_tower < 0))
+            bad.push_back("tower floor is " + std::to_string(t.curr_tower));
         return bad;
     }
 
@@ -194,6 +211,39 @@ TEST_F(StormTest, RandomRequestsLeaveSoundSavesAndAWorkingGame) {
                 logic->ProcessUIRequest(record.data());
             }
             ++sent;
+        } else if (roll < 80) {
+            // Touches through the program's frame: the director delivers them to whatever is up.
+            const int finger = storm.pick(3);
+            auto point = [&storm] {
+                const bool off = storm.pick(20) == 0;  // now and then off the screen
+                return eng::Vec2{static_cast<float>(storm.pick(960) + (off ? 2000 : 0)),
+                                 static_cast<float>(storm.pick(640) - (off ? 1000 : 0))};
+            };
+            const eng::Vec2 at = point();
+            switch (storm.pick(5)) {
+            case 0: {
+                note("drag " + std::to_string(finger));
+                run.sandbox().touchDown(finger, at);
+                for (int n = storm.pick(5); n > 0; --n) run.sandbox().touchMove(finger, point());
+                run.sandbox().touchUp(finger, point());
+                break;
+            }
+            case 1:
+                note("touch down " + std::to_string(finger) + " held");
+                run.sandbox().touchDown(finger, at);
+                break;
+            case 2:
+                note("touch up " + std::to_string(finger));
+                run.sandbox().touchUp(finger, at);
+                break;
+            case 3:
+                note("back key");
+                run.sandbox().pressBack();
+                break;
+            default:
+                note("tap " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+                run.sandbox().tapAt(at);
+            }
         } else if (roll < 86) {
             const int frames = 1 + storm.pick(4);
             note(std::to_string(frames) + " frames");

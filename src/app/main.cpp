@@ -17,6 +17,7 @@
 #include "engine/window/WindowHost.h"
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

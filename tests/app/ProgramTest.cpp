@@ -125,7 +125,7 @@ TEST_F(ProgramTest, ARelativeSaveFolderKeepsAFightWonAcrossLaunches) {
         std::ifstream in(errFile);
         std::stringstream text;
         text << in.rdbuf();
-        return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+        return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str(), {}};
     };
     const auto stageWon = [&] {
         GameRun game(from + "/saves");
